@@ -1,0 +1,34 @@
+// Loading an article: read its entry in chunks, split it into lines, decode them, show them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct Program;
+
+namespace archive {
+
+// Splits stored article data into lines as they arrive chunk by chunk, chunk borders unseen.
+class LineSplitter {
+ public:
+  explicit LineSplitter(Program& program) : program_(program) {}
+  void Feed(std::span<const std::uint8_t> chunk);
+  void Finish();  // the bytes after the last line break form the last line
+
+ private:
+  void EndLine();
+  Program& program_;
+  std::uint8_t stored_[255]{};
+  std::size_t storedLength_ = 0;
+  bool afterBreak_ = false;  // LFs right after a CR belong to the break
+  bool lineOpen_ = false;    // bytes (or nothing) of a line not yet ended
+};
+
+// Loads the entry's lines into the program's article list (FirstLine, LineCount).
+void LoadArticleLines(Program& program, int entryIndex);
+void ReleaseArticle(Program& program);
+
+void OpenArticle(Program& program, std::span<const std::uint8_t> name, std::uint8_t row,
+                 std::uint8_t printable, std::int32_t startLine);
+
+}  // namespace archive

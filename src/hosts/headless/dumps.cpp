@@ -1,0 +1,61 @@
+// The dump formats: text and attribute grids, mode 13h memory with the DAC, and a PNG.
+#include <cstdio>
+#include <string>
+
+#include "hosts/headless/headless_host.h"
+#include "hosts/render/display.h"
+#include "hosts/render/png_file.h"
+#include "text/code_page.h"
+
+namespace headless {
+
+namespace {
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+bool WriteDump(const platform::Pc& pc, DumpKind kind, const std::string& path) {
+  const auto page = pc.TextPage();
+  std::string out;
+  switch (kind) {
+    case DumpKind::Text:
+      for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col) {
+          const std::uint8_t ch = page[(row * 80 + col) * 2];
+          text::AppendUtf8(out, ch == 0 ? U' ' : text::ToUnicode(ch));
+        }
+        out.push_back('\n');
+      }
+      return WriteFileBytes(path, out);
+    case DumpKind::Attr: {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col) {
+          const std::uint8_t attr = page[(row * 80 + col) * 2 + 1];
+          out.push_back(kHex[attr >> 4]);
+          out.push_back(kHex[attr & 15]);
+        }
+        out.push_back('\n');
+      }
+      return WriteFileBytes(path, out);
+    }
+    case DumpKind::Vga: {
+      const auto pixels = pc.GraphicsMemory();
+      out.assign(pixels.begin(), pixels.end());
+      out.append(pc.Dac().begin(), pc.Dac().end());
+      return WriteFileBytes(path, out);
+    }
+    case DumpKind::Png:
+      return render::WritePng(render::RenderDisplay(pc, {.blinkOn = true, .cursorOn = true, .drawPointer = false}),
+                              path);
+  }
+  return false;
+}
+
+}  // namespace headless

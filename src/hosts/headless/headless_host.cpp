@@ -1,0 +1,84 @@
+// Feeding script commands into the Pc whenever the reader asks for input, in virtual time.
+#include "hosts/headless/headless_host.h"
+
+#include <cstdio>
+
+#include "platform/halt.h"
+
+namespace headless {
+
+HeadlessHost::HeadlessHost(std::vector<Command> commands) : commands_(std::move(commands)) {}
+
+void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
+  const platform::WaitKind kind = pc.CurrentWait();
+  // A retrace wait, or a key poll while a button change is still unseen by the program,
+  // takes no command: time moves on to the next tick.
+  const bool inputAllowed = kind == platform::WaitKind::BlockingKeyRead ||
+                            (kind == platform::WaitKind::Poll && !pc.MouseChangeUnseen());
+  if (!inputAllowed) {
+    if (deadline > now_) now_ = deadline;
+    return;
+  }
+  if (waitUntil_) {
+    if (*waitUntil_ > now_) {
+      now_ = std::min(deadline, *waitUntil_);
+      return;
+    }
+    waitUntil_.reset();
+  }
+  if (pendingRelease_) {
+    pc.SetMouseButton(*pendingRelease_, false);
+    pendingRelease_.reset();
+    return;
+  }
+  while (next_ < commands_.size()) {
+    const Command& command = commands_[next_++];
+    if (const auto* key = std::get_if<KeyCommand>(&command)) {
+      pc.PushKey(key->key);
+      return;
+    }
+    if (const auto* move = std::get_if<MoveCommand>(&command)) {
+      pc.MoveMouse((move->column - 1) * 8, (move->row - 1) * 8);
+      continue;
+    }
+    if (const auto* button = std::get_if<ButtonCommand>(&command)) {
+      if (!pc.MousePresent()) continue;
+      pc.SetMouseButton(button->button, button->down);
+      return;
+    }
+    if (const auto* click = std::get_if<ClickCommand>(&command)) {
+      if (!pc.MousePresent()) continue;
+      pc.MoveMouse((click->column - 1) * 8, (click->row - 1) * 8);
+      pc.SetMouseButton(click->button, true);
+      pendingRelease_ = click->button;
+      return;
+    }
+    if (const auto* wait = std::get_if<WaitCommand>(&command)) {
+      waitUntil_ = now_ + std::chrono::milliseconds(wait->milliseconds);
+      now_ = std::min(deadline, *waitUntil_);
+      return;
+    }
+    if (const auto* dump = std::get_if<DumpCommand>(&command)) {
+      RunDump(pc, *dump);
+      continue;
+    }
+  }
+  std::fprintf(stderr, "vx11: the script is used up while the program waits for input\n");
+  throw platform::Halt{platform::HaltKind::ScriptExhausted, 125};
+}
+
+bool HeadlessHost::RunDump(const platform::Pc& pc, const DumpCommand& dump) {
+  if (WriteDump(pc, dump.kind, dump.path)) return true;
+  std::fprintf(stderr, "vx11: cannot write %s\n", dump.path.c_str());
+  failed_ = true;
+  return false;
+}
+
+void HeadlessHost::Finish(const platform::Pc& pc) {
+  while (next_ < commands_.size()) {
+    if (const auto* dump = std::get_if<DumpCommand>(&commands_[next_])) RunDump(pc, *dump);
+    ++next_;
+  }
+}
+
+}  // namespace headless

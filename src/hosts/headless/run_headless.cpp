@@ -1,0 +1,43 @@
+// The headless run: parse the script, run the reader in virtual time, dump what is left.
+#include "hosts/headless/run_headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "hosts/headless/headless_host.h"
+#include "shell/entry.h"
+
+namespace headless {
+
+int RunHeadless(platform::PcConfig config, const std::string& scriptPath) {
+  std::string script;
+  if (scriptPath == "-") {
+    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream file(scriptPath, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "vx11: cannot read the script %s\n", scriptPath.c_str());
+      return 2;
+    }
+    script.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  auto parsed = ParseScript(script);
+  if (const auto* error = std::get_if<ParseError>(&parsed)) {
+    std::fprintf(stderr, "vx11: %s:%d: %s\n", scriptPath.c_str(), error->line,
+                 error->message.c_str());
+    return 2;
+  }
+  HeadlessHost host(std::move(std::get<std::vector<Command>>(parsed)));
+  // The virtual clock reads 12:00:00.00 at the start, so every run draws the same numbers.
+  config.timeOfDayAtStart = std::chrono::hours(12);
+  platform::Pc pc(host, std::move(config));
+  const shell::RunOutcome outcome = shell::RunProgram(pc);
+  host.Finish(pc);
+  shell::ReportOutcome(outcome);
+  return outcome.exitCode;
+}
+
+}  // namespace headless

@@ -1,0 +1,9 @@
+// The display adapter's own 8 x 16 font (plain CP437), which every mode set restores.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+extern const std::array<std::uint8_t, 4096> AdapterFont;
+}  // namespace platform

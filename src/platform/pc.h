@@ -1,0 +1,225 @@
+// The emulated PC: video memory, BIOS video, console, keyboard, mouse driver, DOS files, LPT1,
+// VGA DAC and retrace, clock and exit, at the level the reader uses them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/printer.h"
+
+namespace platform {
+
+enum class Adapter : std::uint8_t { Vga, Mono };
+
+struct PcConfig {
+  Adapter adapter = Adapter::Vga;
+  bool mousePresent = true;
+  std::filesystem::path directory = ".";  // the issue folder; DOS file names are relative to it
+  PrinterConfig printer;
+  std::vector<std::string> parameters;          // the program's command-line parameters
+  std::chrono::milliseconds timeOfDayAtStart{};  // the clock's reading when the run starts
+};
+
+// The general register set handed to a software interrupt.
+struct Registers {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
+};
+
+struct Key {
+  std::uint8_t character;  // 0 for an extended key
+  std::uint8_t scan;
+};
+
+struct TimeOfDay {
+  std::uint8_t hour, minute, second, hundredths;
+};
+
+enum class MouseButton : std::uint8_t { Left = 1, Right = 2 };
+
+// What the reader is waiting for while the host has control.
+enum class WaitKind : std::uint8_t {
+  None,             // a retrace or tick wait: no input is taken
+  Poll,             // a key poll or a mouse status call found nothing new
+  BlockingKeyRead,  // a key read with an empty keyboard buffer
+};
+
+using FileHandle = int;
+
+struct FileResult {
+  std::uint16_t error = 0;  // 0, a DOS error code, 100/101 for short transfers, 150+ critical
+  std::uint32_t count = 0;  // bytes moved
+};
+
+enum class OpenMode : std::uint8_t { ReadOnly = 0, WriteOnly = 1, ReadWrite = 2 };
+
+inline constexpr std::uint16_t kColourTextSegment = 0xB800;
+inline constexpr std::uint16_t kMonoTextSegment = 0xB000;
+inline constexpr std::uint16_t kGraphicsSegment = 0xA000;
+inline constexpr int kTicksPerSecond = 70;
+// How many idle polls the reader may make within one tick before the host gets to wait.
+inline constexpr int kPollsPerTick = 4;
+
+class Pc {
+ public:
+  Pc(Host& host, PcConfig config);
+  ~Pc();
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  const PcConfig& Config() const { return config_; }
+
+  // --- Video memory. A store to absent memory is lost; a load from it gives FFh.
+  void Poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+  std::uint8_t Peek(std::uint16_t segment, std::uint16_t offset) const;
+
+  // --- BIOS video (INT 10h).
+  void SetVideoMode(std::uint8_t mode);  // 3, 13h (and 7 on the mono adapter, which keeps 7)
+  std::uint8_t VideoMode() const { return videoMode_; }
+  void SelectPage(std::uint8_t page);
+  // Function 03h: CH = start scan line (bit 5 hides), CL = end scan line.
+  std::uint16_t ReadCursorShape() const { return cursorShape_; }
+  void SetCursorShape(std::uint16_t cx);  // function 01h
+  void LoadUserFont(std::span<const std::uint8_t> glyphs);  // AX=1110h, 256 x 16 bytes
+
+  // --- Console (the screen library): writes go to the live text memory.
+  void SetTextColour(std::uint8_t colour);      // low nibble, plus blink for 16..31
+  void SetTextBackground(std::uint8_t colour);  // bits 4-6
+  std::uint8_t TextAttribute() const { return textAttr_; }
+  void ClearScreen();
+  void GotoXY(int column, int row);  // 1-based
+  int CursorColumn() const { return cursorColumn_; }
+  int CursorRow() const { return cursorRow_; }
+  void WriteChar(std::uint8_t ch);  // TTY: CR, LF, BS, bell (7), wrap and scroll
+  void Write(std::span<const std::uint8_t> text);
+
+  // --- Keyboard (INT 16h through the console read).
+  bool KeyPressed();
+  std::uint8_t ReadKey();  // an extended key reads as 0, then its scan code
+
+  // --- Mouse driver (INT 33h, functions 0..3).
+  void MouseInterrupt(Registers& regs);
+
+  // --- DOS files, relative to the issue folder.
+  std::uint16_t OpenFile(std::string_view name, OpenMode mode, FileHandle& handle);
+  std::uint16_t CreateFile(std::string_view name, FileHandle& handle);  // create or empty
+  FileResult ReadFile(FileHandle handle, std::span<std::uint8_t> buffer);  // short at the end: no error
+  // A typed read: delivering fewer bytes than asked is I/O error 100.
+  FileResult ReadExact(FileHandle handle, std::span<std::uint8_t> buffer);
+  FileResult WriteFile(FileHandle handle, std::span<const std::uint8_t> data);  // short: 101
+  std::uint16_t SeekFile(FileHandle handle, std::uint32_t position);
+  FileResult FileSize(FileHandle handle);
+  std::uint16_t CloseFile(FileHandle handle);
+  // Writes a whole file so that a failure never destroys the previous one: a temporary file
+  // beside it (beside a symbolic link's target), flushed, then renamed over it. A file marked
+  // read-only is not replaced (5).
+  std::uint16_t ReplaceFile(std::string_view name, std::span<const std::uint8_t> data);
+
+  // --- LPT1.
+  std::uint16_t OpenPrinter();
+  std::uint16_t PrinterDeviceInfo() const { return printerInfo_; }         // IOCTL 4400h
+  void SetPrinterDeviceInfo(std::uint16_t info) { printerInfo_ = info; }  // IOCTL 4401h
+  std::uint16_t PrinterWrite(std::span<const std::uint8_t> data);
+
+  // --- VGA ports and retrace.
+  void OutPort(std::uint16_t port, std::uint8_t value);  // 3C8h, 3C9h
+  std::uint8_t InPort(std::uint16_t port);               // 3DAh: bit 3 during the retrace
+  void DisableInterrupts() {}
+  void EnableInterrupts() {}
+  // Presents the frame and returns at the start of the next 70 Hz tick.
+  void WaitForRetraceStart();
+
+  // --- Clock and exit.
+  TimeOfDay GetTime() const;
+  [[noreturn]] void Exit(int code);
+  [[noreturn]] void RuntimeError(int number);
+
+  // --- What hosts feed in.
+  void PushKey(Key key);
+  void MoveMouse(int x, int y);  // driver units: 0..639, 0..199
+  void SetMouseButton(MouseButton button, bool down);
+  void RequestClose() { closeRequested_ = true; }
+
+  // --- What hosts read.
+  WaitKind CurrentWait() const { return currentWait_; }
+  bool MouseChangeUnseen() const { return mouseChangeUnseen_; }
+  bool KeyWaiting() const { return pendingScan_.has_value() || !keys_.empty(); }
+  std::uint64_t Version() const { return version_; }  // changes whenever the display may differ
+  std::int64_t Tick() const;                           // 70 Hz ticks since the run started
+  bool IsGraphicsMode() const { return videoMode_ == 0x13; }
+  std::span<const std::uint8_t> TextPage() const;  // the 4000 bytes the display shows
+  std::span<const std::uint8_t> GraphicsMemory() const { return {graphics_.data(), 64000}; }
+  const std::array<std::uint8_t, 4096>& Font() const { return font_; }
+  const std::array<std::uint8_t, 768>& Dac() const { return dac_; }
+  bool CursorVisible() const;
+  bool MousePresent() const { return config_.mousePresent; }
+  bool MousePointerVisible() const { return config_.mousePresent && mouseCounter_ == 0; }
+  int MouseX() const { return mouseX_; }
+  int MouseY() const { return mouseY_; }
+  int Beeps() const { return beeps_; }
+  Host& GetHost() { return host_; }
+
+ private:
+  std::uint8_t* Memory(std::uint16_t segment, std::uint16_t offset);
+  std::uint16_t LiveTextSegment() const;
+  void IdlePoll(WaitKind kind);
+  void Touch() { ++version_; }
+  void ScrollUp();
+  void EndPrintout();
+
+  Host& host_;
+  PcConfig config_;
+  Clock::time_point start_;
+  std::uint64_t version_ = 1;
+
+  std::array<std::uint8_t, 0x10000> graphics_{};
+  std::array<std::uint8_t, 0x8000> colourText_{};
+  std::array<std::uint8_t, 0x8000> monoText_{};
+  std::uint8_t videoMode_ = 3;
+  std::uint16_t cursorShape_ = 0x0607;
+  std::array<std::uint8_t, 4096> font_{};
+  std::array<std::uint8_t, 768> dac_{};
+  std::uint8_t dacIndex_ = 0;
+  std::uint8_t dacComponent_ = 0;
+
+  std::uint8_t textAttr_ = 0x07;
+  int cursorColumn_ = 1;
+  int cursorRow_ = 1;
+  int beeps_ = 0;
+
+  std::deque<Key> keys_;
+  std::optional<std::uint8_t> pendingScan_;
+
+  int mouseCounter_ = -1;
+  int mouseX_ = 320;
+  int mouseY_ = 100;
+  std::uint8_t mouseButtons_ = 0;
+  bool mouseChangeUnseen_ = false;
+
+  WaitKind currentWait_ = WaitKind::None;
+  std::int64_t pollTick_ = -1;
+  int pollsThisTick_ = 0;
+  bool closeRequested_ = false;
+
+  struct OpenFileEntry {
+    int fd;
+    bool readable;
+    bool writable;
+  };
+  std::map<FileHandle, OpenFileEntry> files_;
+  FileHandle nextHandle_ = 5;
+
+  Printer printer_;
+  bool printerOpen_ = false;
+  std::uint16_t printerInfo_ = 0x80;
+};
+
+}  // namespace platform

@@ -1,0 +1,233 @@
+// The emulated PC's DOS files: open, create, read, write, seek, size, close, and a safe replace.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/pc.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint16_t kFileNotFound = 2;
+constexpr std::uint16_t kPathNotFound = 3;
+constexpr std::uint16_t kTooManyFiles = 4;
+constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kInvalidHandle = 6;
+constexpr std::uint16_t kReadError = 100;
+constexpr std::uint16_t kWriteError = 101;
+constexpr std::uint16_t kWriteProtected = 150;  // critical error 0
+constexpr std::uint16_t kWriteFault = 160;      // critical error 10
+constexpr std::uint16_t kReadFault = 161;       // critical error 11
+
+// What DOS would have answered for a host failure.
+std::uint16_t DosError(int err, bool writing) {
+  switch (err) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+      return kAccessDenied;
+    case EROFS:
+      return kWriteProtected;
+    case ENOSPC:
+    case EDQUOT:
+      return kWriteError;
+    case EIO:
+      return writing ? kWriteFault : kReadFault;
+    default:
+      return writing ? kWriteFault : kReadFault;
+  }
+}
+
+// The mark DOS calls read-only: no write permission bit at all. The check is made here, since
+// the operating system lets root write any file.
+bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// DOS names in this program are plain file names in the issue folder.
+bool PlainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
+std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& handle) {
+  if (!PlainName(name)) return kPathNotFound;
+  const std::filesystem::path path = config_.directory / std::string(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return DosError(errno, false);
+  if (S_ISDIR(st.st_mode)) return kAccessDenied;
+  const bool writable = mode != OpenMode::ReadOnly;
+  if (writable && MarkedReadOnly(st)) return kAccessDenied;
+  const int flags = mode == OpenMode::ReadOnly    ? O_RDONLY
+                    : mode == OpenMode::WriteOnly ? O_WRONLY
+                                                  : O_RDWR;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return DosError(errno, writable);
+  handle = nextHandle_++;
+  files_[handle] = OpenFileEntry{fd, mode != OpenMode::WriteOnly, writable};
+  return 0;
+}
+
+std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {
+  if (!PlainName(name)) return kPathNotFound;
+  const std::filesystem::path path = config_.directory / std::string(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
+  } else {
+    struct stat dir {};
+    if (::stat(config_.directory.c_str(), &dir) != 0) return kPathNotFound;
+    if (MarkedReadOnly(dir)) return kAccessDenied;
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return DosError(errno, true);
+  handle = nextHandle_++;
+  files_[handle] = OpenFileEntry{fd, true, true};
+  return 0;
+}
+
+FileResult Pc::ReadFile(FileHandle handle, std::span<std::uint8_t> buffer) {
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return {kInvalidHandle, 0};
+  if (!it->second.readable) return {kAccessDenied, 0};
+  std::uint32_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = ::read(it->second.fd, buffer.data() + done, buffer.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {DosError(errno, false), done};
+    }
+    if (n == 0) break;
+    done += static_cast<std::uint32_t>(n);
+  }
+  return {0, done};
+}
+
+FileResult Pc::ReadExact(FileHandle handle, std::span<std::uint8_t> buffer) {
+  FileResult result = ReadFile(handle, buffer);
+  if (result.error == 0 && result.count < buffer.size()) result.error = kReadError;
+  return result;
+}
+
+FileResult Pc::WriteFile(FileHandle handle, std::span<const std::uint8_t> data) {
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return {kInvalidHandle, 0};
+  if (!it->second.writable) return {kAccessDenied, 0};
+  std::uint32_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(it->second.fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC || errno == EDQUOT) return {kWriteError, done};
+      return {DosError(errno, true), done};
+    }
+    if (n == 0) return {kWriteError, done};
+    done += static_cast<std::uint32_t>(n);
+  }
+  return {0, done};
+}
+
+std::uint16_t Pc::SeekFile(FileHandle handle, std::uint32_t position) {
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return kInvalidHandle;
+  // DOS takes the position as an unsigned 32-bit number; past the end a read delivers nothing.
+  if (::lseek(it->second.fd, static_cast<off_t>(position), SEEK_SET) < 0) {
+    return DosError(errno, false);
+  }
+  return 0;
+}
+
+FileResult Pc::FileSize(FileHandle handle) {
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return {kInvalidHandle, 0};
+  struct stat st {};
+  if (::fstat(it->second.fd, &st) != 0) return {DosError(errno, false), 0};
+  return {0, static_cast<std::uint32_t>(st.st_size)};
+}
+
+std::uint16_t Pc::CloseFile(FileHandle handle) {
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return kInvalidHandle;
+  const int fd = it->second.fd;
+  files_.erase(it);
+  if (::close(fd) != 0) return DosError(errno, true);
+  return 0;
+}
+
+std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_t> data) {
+  if (!PlainName(name)) return kPathNotFound;
+  std::filesystem::path target = config_.directory / std::string(name);
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // A link stays a link: the file it points to is the one replaced.
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+    if (!ec) {
+      target = resolved;
+    } else {
+      const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+      if (ec) return kPathNotFound;
+      target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+  }
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
+  }
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) return kPathNotFound;
+  if (MarkedReadOnly(dir)) return kAccessDenied;
+
+  std::random_device entropy;
+  const std::filesystem::path temp =
+      folder / ("." + target.filename().string() + "." + std::to_string(entropy() % 1000000) + ".tmp");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return DosError(errno, true);
+  std::uint16_t error = 0;
+  std::size_t done = 0;
+  while (error == 0 && done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kWriteError : DosError(errno, true);
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = DosError(errno, true);
+  if (::close(fd) != 0 && error == 0) error = DosError(errno, true);
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = DosError(errno, true);
+  if (error != 0) ::unlink(temp.c_str());
+  return error;
+}
+
+// ---------------------------------------------------------------- LPT1
+
+std::uint16_t Pc::OpenPrinter() {
+  printerOpen_ = true;
+  return 0;
+}
+
+std::uint16_t Pc::PrinterWrite(std::span<const std::uint8_t> data) {
+  if (!printerOpen_) return kInvalidHandle;
+  return printer_.Write(data) ? 0 : kWriteFault;
+}
+
+void Pc::EndPrintout() {
+  if (printer_.Busy()) printer_.EndPrintout();
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// All program-wide values, one plain struct per subsystem, value-initialised to zero.
+#pragma once
+
+#include "archive/archive_state.h"
+#include "platform/pc.h"
+#include "screen/screen_state.h"
+#include "settings/settings_state.h"
+#include "shell/shell_state.h"
+#include "viewer/viewer_state.h"
+
+struct Program {
+  platform::Pc& pc;
+  shell::ShellState shell{};
+  screen::ScreenState screen{};
+  archive::ArchiveState archive{};
+  settings::SettingsState settings{};
+  viewer::ViewerState viewer{};
+};

@@ -1,0 +1,10 @@
+// The interactive colour editor.
+#pragma once
+
+struct Program;
+
+namespace settings {
+
+void EditColours(Program& program);
+
+}  // namespace settings

@@ -1,0 +1,48 @@
+// Running the reader and turning the ways a run ends into an exit code and a report.
+#include "shell/entry.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "platform/halt.h"
+#include "program.h"
+#include "shell/startup.h"
+
+namespace shell {
+
+RunOutcome RunProgram(platform::Pc& pc) {
+  RunOutcome outcome;
+  try {
+    auto program = std::make_unique<Program>(Program{pc});
+    outcome.exitCode = RunReader(*program);
+  } catch (const platform::Halt& halt) {
+    switch (halt.kind) {
+      case platform::HaltKind::RuntimeError:
+        outcome.runtimeError = halt.code;
+        outcome.exitCode = halt.code;
+        break;
+      case platform::HaltKind::ScriptExhausted:
+        outcome.scriptExhausted = true;
+        outcome.exitCode = halt.code;
+        break;
+      case platform::HaltKind::Exit:
+      case platform::HaltKind::Close:
+        outcome.exitCode = halt.code;
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    outcome.runtimeError = 203;  // heap overflow
+    outcome.exitCode = 203;
+  }
+  return outcome;
+}
+
+void ReportOutcome(const RunOutcome& outcome) {
+  if (outcome.runtimeError == 0) return;
+  // The code location is not meaningful outside the original machine; it is always 0000:0000.
+  std::printf("Runtime error %03d at 0000:0000.\r\n", outcome.runtimeError);
+  std::fflush(stdout);
+}
+
+}  // namespace shell

@@ -1,0 +1,21 @@
+// The program's entry: one run of the reader on a Pc, and how it ended.
+#pragma once
+
+#include "platform/pc.h"
+
+namespace shell {
+
+struct RunOutcome {
+  int exitCode = 0;
+  int runtimeError = 0;  // the number of a run-time error report, 0 for none
+  bool scriptExhausted = false;
+};
+
+// Runs the reader to its end; every platform::Halt and an exhausted heap end up here.
+RunOutcome RunProgram(platform::Pc& pc);
+
+// Writes "Runtime error NNN at XXXX:YYYY." to standard output, once the host has given the
+// terminal or window back.
+void ReportOutcome(const RunOutcome& outcome);
+
+}  // namespace shell

@@ -1,0 +1,30 @@
+// The shell's program-wide values: the table of contents, the dispatch state, the blank line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "archive/text_line.h"
+#include "text/pstring.h"
+
+namespace shell {
+
+struct MenuRow {
+  text::PString<60> Title;
+  std::uint8_t Kind = 0;
+  text::PString<20> Target;
+  std::uint8_t MenuNo = 0;
+};
+
+struct ShellState {
+  std::array<MenuRow, 201> MenuTable{};      // positions 1..200; the menus use 1..100
+  std::array<std::uint8_t, 101> ParentMenu{};  // by menu number 1..100
+  std::array<std::uint8_t, 101> LastRow{};     // by menu number 1..100
+  std::uint8_t CurrentMenu = 0;
+  std::uint8_t QuitRequested = 0;
+  std::uint8_t LastKey = 0;  // the key being handled; 254 = no key
+  archive::TextLine BlankLine;
+  std::uint32_t RandomState = 0;
+};
+
+}  // namespace shell

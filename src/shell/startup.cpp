@@ -1,0 +1,199 @@
+// Start-up from initialisation to the first menu, the options and prompts, and the shutdown.
+#include "shell/startup.h"
+
+#include <cstring>
+
+#include "archive/archive.h"
+#include "pictures/picture.h"
+#include "platform/halt.h"
+#include "program.h"
+#include "screen/mouse.h"
+#include "screen/text_page.h"
+#include "screen/title_bars.h"
+#include "settings/charset.h"
+#include "settings/colour_scheme.h"
+#include "shell/dispatch.h"
+#include "shell/table_of_contents.h"
+#include "text/literal.h"
+#include "viewer/bookmarks.h"
+
+namespace shell {
+
+using namespace text::literals;
+
+namespace {
+
+constexpr std::uint8_t kNotGivenMode = 2;
+constexpr std::uint8_t kNotGivenVga = 2;
+constexpr std::uint8_t kNotGivenCharset = 0;
+
+void SeedRandom(Program& program) {
+  const platform::TimeOfDay t = program.pc.GetTime();
+  program.shell.RandomState = static_cast<std::uint32_t>(
+      ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
+}
+
+// Each prompt starts on a new line and reads keys, without echo, until one it accepts.
+template <std::size_t N>
+void Ask(Program& program, const text::CodePageText<N>& prompt, std::string_view accepted) {
+  program.pc.WriteChar(13);
+  program.pc.WriteChar(10);
+  program.pc.Write(prompt);
+  while (true) {
+    program.shell.LastKey = program.pc.ReadKey();
+    if (accepted.find(static_cast<char>(program.shell.LastKey)) != std::string_view::npos) return;
+  }
+}
+
+void OpenPrinterChannel(Program& program) {
+  program.pc.OpenPrinter();
+  // Raw mode: bit 5 set, the high byte cleared.
+  const std::uint16_t info = program.pc.PrinterDeviceInfo();
+  program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
+}
+
+void StartUp(Program& program) {
+  auto& settings = program.settings;
+  // Initialisation: the screen library keeps a text mode, the archive reads its directory
+  // (a missing or foreign archive ends the run here), the printer channel opens.
+  const std::uint8_t mode = program.pc.VideoMode();
+  if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
+  archive::InitArchive(program);
+  OpenPrinterChannel(program);
+
+  // Ctrl+Break is never honoured: the emulated console has no break check to switch off.
+  SeedRandom(program);
+  screen::ResetMouse(program);
+  settings.LoadFailed = 0;
+  if (!settings::LoadSettings(program)) HandleOptions(program);
+  if (settings.LoadFailed == 1) settings::DefaultSettings(program);
+  settings::LoadCharset(program, settings.CharsetNo);
+  viewer::LoadBookmarks(program);
+  program.viewer.BookmarksLoaded = true;
+  archive::ReadDirectory(program);
+
+  const int n = RandomPercent(program);
+  if (settings.VgaFlag == 1) {
+    const char* logo = LogoName(n);
+    pictures::ShowPicture(program,
+                          std::span(reinterpret_cast<const std::uint8_t*>(logo), std::strlen(logo)),
+                          static_cast<std::uint8_t>(1 - settings.DisplayMode));
+  }
+  program.pc.SetVideoMode(3);
+  settings::LoadCharset(program, settings.CharsetNo);
+  screen::HideTextCursor(program);
+  program.pc.ClearScreen();
+  DetectVideoMemory(program);
+  program.pc.ClearScreen();
+  screen::DrawMainTitleBar(program);
+  screen::DrawBackground(program);
+  program.shell.CurrentMenu = 1;
+  program.shell.BlankLine.Text.Assign("                                                                                "_cp);
+  program.shell.BlankLine.Next = nullptr;
+  FillTableOfContents(program);
+  if (program.screen.MousePresent) screen::ShowMouse(program);
+}
+
+}  // namespace
+
+int RandomPercent(Program& program) {
+  std::uint32_t& state = program.shell.RandomState;
+  state = state * 134775813u + 1u;
+  return 1 + static_cast<int>((static_cast<std::uint64_t>(state) * 100u) >> 32);
+}
+
+const char* LogoName(int n) {
+  if (n <= 25) return "ZORBLOG2.PCX";
+  if (n <= 60) return "VX11LOG1.PCX";
+  return "T8.PCX";
+}
+
+void HandleOptions(Program& program) {
+  auto& settings = program.settings;
+  const auto& parameters = program.pc.Config().parameters;
+  if (!parameters.empty()) {
+    settings.DisplayMode = kNotGivenMode;
+    settings.VgaFlag = kNotGivenVga;
+    settings.CharsetNo = kNotGivenCharset;
+    for (const std::string& parameter : parameters) {
+      if (parameter.empty()) continue;
+      switch (parameter.front()) {
+        case 'M':
+        case 'm':
+          settings.DisplayMode = 1;
+          break;
+        case 'S':
+        case 's':
+          settings.DisplayMode = 0;
+          break;
+        case 'V':
+        case 'v':
+          settings.VgaFlag = 1;
+          break;
+        case 'N':
+        case 'n':
+          settings.VgaFlag = 0;
+          break;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+          settings.CharsetNo = static_cast<std::uint8_t>(parameter.front() - '0');
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  const bool askAll = parameters.empty();
+  if (askAll || settings.DisplayMode == kNotGivenMode) {
+    Ask(program, "  Mono vagy Színes mód? "_cp, "MSms");
+    const std::uint8_t key = program.shell.LastKey;
+    settings.DisplayMode = (key == 'M' || key == 'm') ? 1 : 0;
+  }
+  if (askAll || settings.VgaFlag == kNotGivenVga) {
+    Ask(program, "  VGA vagy nem? "_cp, "NVnv");
+    const std::uint8_t key = program.shell.LastKey;
+    settings.VgaFlag = (key == 'V' || key == 'v') ? 1 : 0;
+  }
+  if (askAll || settings.CharsetNo == kNotGivenCharset) {
+    Ask(program, "  Karakterkészlet[1,2,3,4]? "_cp, "1234");
+    settings.CharsetNo = static_cast<std::uint8_t>(program.shell.LastKey - '0');
+  }
+}
+
+// The test text goes through the console, so it lands in whichever memory the console writes.
+void DetectVideoMemory(Program& program) {
+  for (const std::uint16_t segment : {platform::kColourTextSegment, platform::kMonoTextSegment}) {
+    program.pc.Poke(segment, 0, 0x20);
+    program.pc.Poke(segment, 1, 0x00);
+  }
+  program.pc.Write("Vexmorandil"_cp);
+  program.screen.VideoKind = program.pc.Peek(platform::kMonoTextSegment, 0) == 'V' ? 2 : 1;
+}
+
+void Shutdown(Program& program) {
+  screen::ShowTextCursor(program);
+  const std::uint16_t segment = screen::LiveSegment(program);
+  for (std::uint16_t offset = 0; offset < 4000; ++offset) program.pc.Poke(segment, offset, 7);
+  if (program.screen.MousePresent) screen::HideMouse(program);
+  program.pc.SetTextColour(7);
+  program.pc.SetTextBackground(0);
+  program.pc.ClearScreen();
+  // After a request to close, bookmarks that were never read are not written over the file.
+  if (program.viewer.BookmarksLoaded) viewer::SaveBookmarks(program);
+  program.pc.SetVideoMode(3);
+}
+
+int RunReader(Program& program) {
+  try {
+    StartUp(program);
+    RunMainLoop(program);
+  } catch (const platform::Halt& halt) {
+    if (halt.kind != platform::HaltKind::Close) throw;
+  }
+  Shutdown(program);
+  return 0;
+}
+
+}  // namespace shell

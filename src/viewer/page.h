@@ -1,0 +1,14 @@
+// The article page (rows 2 to 24) and the viewer's status line (row 25).
+#pragma once
+
+#include <cstdint>
+
+struct Program;
+
+namespace viewer {
+
+void DrawStatusLine(Program& program, bool hasPicture);
+void ShowPosition(Program& program, std::int16_t topLine);
+void DrawPage(Program& program, std::int16_t topLine);
+
+}  // namespace viewer

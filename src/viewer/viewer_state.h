@@ -1,0 +1,20 @@
+// The viewer's program-wide values: the ten bookmarks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace viewer {
+
+// 5 bytes in the file: the table row of the article (0 = empty) and the top line.
+struct Bookmark {
+  std::uint8_t Row = 0;
+  std::int32_t Line = 0;
+};
+
+struct ViewerState {
+  std::array<Bookmark, 11> BookmarkTable{};  // bookmarks 1..10
+  bool BookmarksLoaded = false;              // the file was read (or found missing) this run
+};
+
+}  // namespace viewer

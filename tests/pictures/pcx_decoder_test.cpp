@@ -1,0 +1,143 @@
+// The PCX run-length decoder, the fade values and the grey conversion.
+#include "pictures/pcx_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pictures/picture.h"
+
+namespace {
+
+using Rows = std::vector<std::array<std::uint8_t, 320>>;
+
+// Decodes `data` with L = bytesPerLine, split into chunks at the given borders.
+Rows Decode(const std::vector<std::uint8_t>& data, std::uint16_t bytesPerLine,
+            std::vector<std::size_t> borders = {}) {
+  pictures::PcxDecoder decoder;
+  decoder.SetBytesPerLine(bytesPerLine);
+  Rows rows;
+  const auto sink = [&](int index, const std::array<std::uint8_t, 320>& pixels) {
+    EXPECT_EQ(index, static_cast<int>(rows.size()));
+    rows.push_back(pixels);
+  };
+  borders.push_back(data.size());
+  std::size_t start = 0;
+  for (std::size_t end : borders) {
+    decoder.Decode(std::span(data).subspan(start, end - start), sink);
+    start = end;
+  }
+  return rows;
+}
+
+TEST(PcxDecoder, RunsLiteralsAndTheC0Byte) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> firstPixels;
+  };
+  const Case cases[] = {
+      {"C1h C0h is one pixel of 192", {0xC1, 0xC0, 5, 6}, {192, 5, 6}},
+      {"a lone C0h is a pixel of 192", {0xC0, 7}, {192, 7}},
+      {"FFh 07h is 63 pixels of 7 (here 3 shown)", {0xFF, 7, 9}, {7, 7, 7}},
+      {"a literal just below C0h", {0xBF, 0x00}, {0xBF, 0}},
+  };
+  for (const Case& c : cases) {
+    const Rows rows = Decode(c.data, 4);
+    ASSERT_FALSE(rows.empty()) << c.what;
+    for (std::size_t i = 0; i < c.firstPixels.size(); ++i) {
+      EXPECT_EQ(rows[0][i], c.firstPixels[i]) << c.what << " pixel " << i;
+    }
+  }
+  const Rows run = Decode({0xFF, 7, 1}, 64);
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_EQ(run[0][62], 7);
+  EXPECT_EQ(run[0][63], 1);
+}
+
+TEST(PcxDecoder, ARunCrossesChunkBordersAndRowEnds) {
+  std::vector<std::uint8_t> data = {1, 2, 0xC5, 9};  // L = 4: row 1 = 1 2 9 9, row 2 = 9 9 9 ...
+  data.push_back(4);
+  data.push_back(5);
+  const Rows whole = Decode(data, 4);
+  const Rows split = Decode(data, 4, {3});  // the count byte last in one chunk, its value first
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(whole, split);
+  const std::vector<std::uint8_t> expectedRow1 = {1, 2, 9, 9};
+  EXPECT_TRUE(std::equal(expectedRow1.begin(), expectedRow1.end(), whole[0].begin()));
+  // Row 2 is still open: three 9s and then 4, which completes it.
+  const Rows more = Decode({1, 2, 0xC5, 9, 4, 5, 6, 7}, 4);
+  ASSERT_EQ(more.size(), 2u);
+  EXPECT_EQ(more[1][0], 9);
+  EXPECT_EQ(more[1][2], 9);
+  EXPECT_EQ(more[1][3], 4);
+}
+
+TEST(PcxDecoder, ShortRowsArePaddedLongRowsDropTheirExtraPixels) {
+  std::vector<std::uint8_t> row300(300, 0x11);
+  Rows rows = Decode(row300, 300);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][299], 0x11);
+  EXPECT_EQ(rows[0][300], 0);
+  EXPECT_EQ(rows[0][319], 0);
+
+  std::vector<std::uint8_t> row321(321, 0x22);
+  row321.back() = 0x33;
+  rows = Decode(row321, 321);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][319], 0x22);  // pixel 321 did not fit and is dropped
+}
+
+TEST(PcxDecoder, StopsRightAfterTheByteThatCompletesRow200) {
+  std::vector<std::uint8_t> pairs;
+  for (int i = 0; i < 200; ++i) {
+    pairs.push_back(0xC2);
+    pairs.push_back(static_cast<std::uint8_t>(i));
+  }
+  pairs.push_back(0xFF);  // would be a run if decoding went on
+  pictures::PcxDecoder decoder;
+  decoder.SetBytesPerLine(2);
+  int rows = 0;
+  const std::size_t used = decoder.Decode(pairs, [&](int, const auto&) { ++rows; });
+  EXPECT_EQ(rows, 200);
+  EXPECT_EQ(used, 400u);
+  EXPECT_TRUE(decoder.Done());
+  // A run longer than what row 200 needs is dropped with the rest.
+  pictures::PcxDecoder last;
+  last.SetBytesPerLine(320);
+  std::vector<std::uint8_t> fill;
+  for (int i = 0; i < 200 * 320 / 63; ++i) {
+    fill.push_back(0xFF);
+    fill.push_back(1);
+  }
+  fill.push_back(0xFF);
+  fill.push_back(2);
+  fill.push_back(3);
+  EXPECT_EQ(last.Decode(fill, [](int, const auto&) {}), fill.size() - 1);
+}
+
+TEST(PcxDecoder, HeaderFieldLIsBytes66And67) {
+  std::vector<std::uint8_t> header(128, 0);
+  header[66] = 0x2C;
+  header[67] = 0x01;
+  pictures::PcxDecoder decoder;
+  decoder.ReadHeader(header);
+  EXPECT_EQ(decoder.BytesPerLine(), 300);
+  decoder.ReadHeader(std::span(header).first(60));
+  EXPECT_EQ(decoder.BytesPerLine(), 0);
+}
+
+TEST(Fade, ValuesOfEachStep) {
+  struct Case {
+    std::uint8_t v;
+    int step;
+    std::uint8_t dac;
+  };
+  const Case cases[] = {{255, 1, 4}, {255, 8, 32}, {255, 15, 59}, {255, 16, 63}, {8, 1, 0},
+                        {100, 16, 25}, {4, 16, 1}, {3, 16, 0},    {255, 0, 0},   {85, 16, 21}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(pictures::FadeValue(c.v, c.step), c.dac) << int(c.v) << " at " << c.step;
+  }
+}
+
+}  // namespace
