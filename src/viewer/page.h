@@ -11,4 +11,7 @@ void DrawStatusLine(Program& program, bool hasPicture);
 void ShowPosition(Program& program, std::int16_t topLine);
 void DrawPage(Program& program, std::int16_t topLine);
 
+// The share of the article above the page, 0..100, as ShowPosition writes it.
+std::int32_t PositionPercent(std::int16_t topLine, std::int16_t lineCount);
+
 }  // namespace viewer
