@@ -296,8 +296,15 @@ void Pc::MouseInterrupt(Registers& regs) {
       Touch();
       break;
     case 3:
-      if (!mouseChangeUnseen_) IdlePoll(WaitKind::Poll);
-      mouseChangeUnseen_ = false;
+      // A call that finds nothing new (no button change, no key waiting) is an idle poll. A
+      // change that arrives during that very call's wait still counts as unseen, so the next
+      // call reports it again before the host may undo it: the caller of this call may have
+      // been asking for the other button.
+      if (!mouseChangeUnseen_ && !KeyWaiting()) {
+        IdlePoll(WaitKind::Poll);
+      } else {
+        mouseChangeUnseen_ = false;
+      }
       regs.bx = mouseButtons_;
       regs.cx = static_cast<std::uint16_t>(mouseX_);
       regs.dx = static_cast<std::uint16_t>(mouseY_);

@@ -199,6 +199,39 @@ TEST(PcMouse, DriverResetCounterPositionAndButtons) {
   EXPECT_EQ(reset.ax, 0);  // no driver: the reset answers 0
 }
 
+TEST(PcMouse, AChangeThatArrivesDuringAStatusCallIsReportedAgainByTheNextCall) {
+  // The host presses the left button while a status call waits; that call returns it, and
+  // the change stays unseen until one more call has reported it.
+  class PressingHost : public CountingHost {
+   public:
+    void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override {
+      CountingHost::WaitForInput(pc, deadline);
+      pc.SetMouseButton(platform::MouseButton::Left, true);
+    }
+  } host;
+  platform::Pc pc(host, {});
+  platform::Registers regs;
+  do {
+    regs.ax = 3;
+    pc.MouseInterrupt(regs);
+  } while (regs.bx == 0);
+  EXPECT_TRUE(pc.MouseChangeUnseen());
+  const int waits = host.waits;
+  regs.ax = 3;
+  pc.MouseInterrupt(regs);
+  EXPECT_EQ(regs.bx, 1);
+  EXPECT_FALSE(pc.MouseChangeUnseen());
+  EXPECT_EQ(host.waits, waits);  // reporting a pending change needs no wait
+
+  // A key waiting makes a status call report at once too: the program is about to read it.
+  pc.PushKey(platform::CharacterKey('k'));
+  for (int i = 0; i < 10; ++i) {
+    regs.ax = 3;
+    pc.MouseInterrupt(regs);
+  }
+  EXPECT_EQ(host.waits, waits);
+}
+
 TEST(PcExit, ExitAndRuntimeErrorEndTheRunWithTheirCodes) {
   CountingHost host;
   platform::Pc pc(host, {});

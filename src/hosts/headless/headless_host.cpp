@@ -13,8 +13,9 @@ void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   const platform::WaitKind kind = pc.CurrentWait();
   // A retrace wait, or a key poll while a button change is still unseen by the program,
   // takes no command: time moves on to the next tick.
-  const bool inputAllowed = kind == platform::WaitKind::BlockingKeyRead ||
-                            (kind == platform::WaitKind::Poll && !pc.MouseChangeUnseen());
+  const bool inputAllowed =
+      kind == platform::WaitKind::BlockingKeyRead ||
+      (kind == platform::WaitKind::Poll && !pc.MouseChangeUnseen() && !pc.KeyWaiting());
   if (!inputAllowed) {
     if (deadline > now_) now_ = deadline;
     return;
