@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/pc.h"
+#include "text/pstring.h"
+
 struct Program;
 
 namespace archive {
@@ -24,9 +27,20 @@ class LineSplitter {
   bool lineOpen_ = false;    // bytes (or nothing) of a line not yet ended
 };
 
+// Opens the archive for reading; a failure stops the run with the DOS error code.
+platform::FileHandle OpenArchiveFile(Program& program);
+
+// Reads entry `entryIndex` from the open archive into the article list (FirstLine, LineCount).
+// A failed position or read (an entry running past the end of the file among them) stops the
+// run with the error's number. An entry without data gives one empty line.
+void ReadArticleLines(Program& program, platform::FileHandle archive, int entryIndex);
+
 // Loads the entry's lines into the program's article list (FirstLine, LineCount).
 void LoadArticleLines(Program& program, int entryIndex);
 void ReleaseArticle(Program& program);
+
+// The companion picture of an article, fixed by its entry name.
+text::PString<20> PictureNameFor(std::span<const std::uint8_t> name);
 
 void OpenArticle(Program& program, std::span<const std::uint8_t> name, std::uint8_t row,
                  std::uint8_t printable, std::int32_t startLine);

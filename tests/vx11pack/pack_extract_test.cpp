@@ -1,0 +1,123 @@
+// extract writes only inside its folder: unsafe names refused, links never followed, files kept.
+#include <gtest/gtest.h>
+
+#include "vx11pack/pack_test_support.h"
+
+namespace {
+
+using packtest::Bytes;
+using packtest::FilesIn;
+using packtest::Pack;
+using packtest::ReadText;
+using testsupport::ArticleData;
+using testsupport::BuildArchive;
+namespace fs = std::filesystem;
+
+TEST(PackExtract, RefusesNamesThatAreNoPlainFileName) {
+  struct Case {
+    std::string name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"../ESCAPE", "the name holds a '/' or '\\'"},
+      {"A/../../X", "the name holds a '/' or '\\'"},
+      {"SUB/FILE", "the name holds a '/' or '\\'"},
+      {"A\\B", "the name holds a '/' or '\\'"},
+      {"..", "the name begins with '.'"},
+      {"X..", "the name holds \"..\""},
+      {".PROFILE", "the name begins with '.'"},
+      {"BELL\x07", "the name holds a control byte"},
+      {"NEW\nLINE", "the name holds a control byte"},
+      {"", "the name is empty"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempFolder folder;
+    testsupport::WriteBytes(
+        folder.File("VX11.DAT"),
+        BuildArchive({{c.name, ArticleData({"bad"})}, {"GOOD.DAT", ArticleData({"good"})}}));
+    const auto run = Pack({"extract", folder.File("VX11.DAT"), "-o", folder.File("a/b")});
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_NE(run.err.find(std::string("not extracted: ") + c.reason), std::string::npos)
+        << c.name << "\n"
+        << run.err;
+    // Only the good entry and the manifest, and nothing beside the folder.
+    EXPECT_EQ(FilesIn(folder.File("a/b")),
+              (std::vector<std::string>{"GOOD.DAT.txt", "vx11pack.manifest"}))
+        << c.name;
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"VX11.DAT", "a"})) << c.name;
+    EXPECT_EQ(FilesIn(folder.File("a")), std::vector<std::string>{"b"}) << c.name;
+  }
+}
+
+TEST(PackExtract, NeverWritesThroughALinkOrOverAFile) {
+  testsupport::TempFolder folder;
+  testsupport::WriteBytes(folder.File("VX11.DAT"),
+                          BuildArchive({{"ART.DAT", ArticleData({"new"})}}));
+  fs::create_directories(folder.File("out"));
+  packtest::WriteText(folder.File("outside.txt"), "precious\n");
+  fs::create_symlink(folder.File("outside.txt"), folder.File("out/ART.DAT.txt"));
+
+  const auto run = Pack({"extract", folder.File("VX11.DAT"), "ART.DAT", "-o", folder.File("out")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("ART.DAT.txt: exists already"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadText(folder.File("outside.txt")), "precious\n");
+
+  // --force replaces the link itself, never the file it points to.
+  const auto forced =
+      Pack({"extract", folder.File("VX11.DAT"), "ART.DAT", "-o", folder.File("out"), "--force"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_FALSE(fs::is_symlink(folder.File("out/ART.DAT.txt")));
+  EXPECT_EQ(ReadText(folder.File("out/ART.DAT.txt")), "new\n");
+  EXPECT_EQ(ReadText(folder.File("outside.txt")), "precious\n");
+
+  // An ordinary file is kept too, unless --force.
+  packtest::WriteText(folder.File("out/ART.DAT.txt"), "mine\n");
+  EXPECT_EQ(
+      Pack({"extract", folder.File("VX11.DAT"), "ART.DAT", "-o", folder.File("out")}).exitCode, 1);
+  EXPECT_EQ(ReadText(folder.File("out/ART.DAT.txt")), "mine\n");
+}
+
+TEST(PackExtract, NamedEntriesOnlyAndTheLastOfEqualNames) {
+  testsupport::TempFolder folder;
+  testsupport::WriteBytes(folder.File("VX11.DAT"),
+                          BuildArchive({{"SAME.DAT", ArticleData({"first"})},
+                                        {"OTHER.DAT", ArticleData({"other"})},
+                                        {"SAME.DAT", ArticleData({"second"})},
+                                        {"\xA7SZ.DAT", ArticleData({"autumn"})}}));  // Ő
+  const auto some =
+      Pack({"extract", folder.File("VX11.DAT"), "SAME.DAT", "-o", folder.File("some")});
+  EXPECT_EQ(some.exitCode, 0) << some.err;
+  EXPECT_EQ(FilesIn(folder.File("some")), std::vector<std::string>{"SAME.DAT.txt"});
+  EXPECT_EQ(ReadText(folder.File("some/SAME.DAT.txt")), "second\n");
+
+  const auto unknown =
+      Pack({"extract", folder.File("VX11.DAT"), "same.dat", "-o", folder.File("none")});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_NE(unknown.err.find("no entry named 'same.dat'"), std::string::npos);
+
+  const auto all = Pack({"extract", folder.File("VX11.DAT"), "-o", folder.File("all")});
+  EXPECT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_NE(all.err.find("entry 1 'SAME.DAT' is hidden by entry 3 of the same name"),
+            std::string::npos)
+      << all.err;
+  EXPECT_EQ(ReadText(folder.File("all/SAME.DAT.txt")), "second\n");
+  EXPECT_EQ(ReadText(folder.File("all/vx11pack.manifest")),
+            "# Entries of VX11.DAT, in directory order.\n"
+            "OTHER.DAT    article  OTHER.DAT.txt\n"
+            "SAME.DAT     article  SAME.DAT.txt\n"
+            "ŐSZ.DAT      article  ŐSZ.DAT.txt\n");
+}
+
+TEST(PackExtract, ReportsEntriesOutsideTheFile) {
+  testsupport::TempFolder folder;
+  testsupport::ArchiveEntry broken{"BROKEN.DAT", ArticleData({"x"})};
+  broken.sizeOverride = 1000;
+  testsupport::WriteBytes(folder.File("VX11.DAT"), BuildArchive({broken}));
+  const auto run = Pack({"extract", folder.File("VX11.DAT"), "-o", folder.File("out")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("entry 1 'BROKEN.DAT' not extracted: its data lies outside the file"),
+            std::string::npos)
+      << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// vx11pack's command line: the commands, their options and the help texts.
+#include <optional>
+
+#include "commands.h"
+#include "manifest.h"
+
+namespace vx11pack {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vx11pack build MANIFEST -o ARCHIVE\n"
+    "       vx11pack list ARCHIVE\n"
+    "       vx11pack extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
+    "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
+    "       vx11pack --help | COMMAND --help\n";
+
+constexpr const char* kOverview =
+    "vx11pack builds, lists, unpacks and checks VX11.DAT, the archive of the reader's\n"
+    "articles and pictures.\n"
+    "\n"
+    "Commands:\n"
+    "  build MANIFEST -o ARCHIVE   pack the entries the manifest lists (see below)\n"
+    "  list ARCHIVE                index, name, offset, size and kind (text or PCX) of each entry\n"
+    "  extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
+    "                              articles as UTF-8 text (NAME.txt, LF line ends), pictures as\n"
+    "                              the stored PCX (NAME) and a PNG of it (NAME.png); without\n"
+    "                              names every entry the reader can find, and the manifest\n"
+    "                              vx11pack.manifest that builds the archive again. Existing\n"
+    "                              files are kept unless --force; nothing is written outside\n"
+    "                              FOLDER or through a symbolic link.\n"
+    "  verify ARCHIVE [--require NAMES_FILE]...\n"
+    "                              check the signature, the entry count (0..100), that every\n"
+    "                              entry lies inside the file, overlaps, name lengths and\n"
+    "                              duplicate names; with --require, that every name of\n"
+    "                              NAMES_FILE (one a line, '#' comments) is in the archive\n"
+    "\n"
+    "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad usage.\n"
+    "\n";
+
+constexpr const char* kBuildNotes =
+    "\n"
+    "Articles: each line of the text becomes one line of the reader. A character the code\n"
+    "page lacks (or a tab, or the code-page character 0Dh) is an error reported as\n"
+    "FILE:LINE:COLUMN; a line over 80 characters is a warning, since the reader shows only\n"
+    "80 (and of a line over 255 only a part of its end). A text with LF line ends that ends\n"
+    "with a newline comes back byte for byte from extract.\n";
+
+std::string HelpFor(const std::string& command) {
+  if (command == "build") {
+    return std::string("usage: vx11pack build MANIFEST -o ARCHIVE\n\n") + kManifestHelp +
+           kBuildNotes;
+  }
+  return std::string(kUsage) + "\n" + kOverview + kManifestHelp + kBuildNotes;
+}
+
+struct Parsed {
+  std::vector<std::string> operands;
+  std::optional<std::string> output;
+  std::vector<std::string> required;
+  bool force = false;
+  bool help = false;
+  std::string error;
+};
+
+Parsed ParseOptions(const std::vector<std::string>& args, const std::string& command) {
+  Parsed parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&](const std::string& option) -> std::optional<std::string> {
+      if (arg.size() > option.size() && arg.compare(0, option.size() + 1, option + "=") == 0) {
+        return arg.substr(option.size() + 1);
+      }
+      if (i + 1 >= args.size()) {
+        parsed.error = option + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      parsed.operands.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "-h" || arg == "--help") {
+      parsed.help = true;
+    } else if ((command == "build" || command == "extract") &&
+               (arg == "-o" || arg.rfind("--output", 0) == 0)) {
+      parsed.output = value(arg == "-o" ? "-o" : "--output");
+    } else if (command == "extract" && arg == "--force") {
+      parsed.force = true;
+    } else if (command == "verify" && arg.rfind("--require", 0) == 0) {
+      if (auto names = value("--require")) parsed.required.push_back(*names);
+    } else {
+      parsed.error = "unknown option '" + arg + "' for " + command;
+    }
+    if (!parsed.error.empty()) break;
+  }
+  return parsed;
+}
+
+int Usage(std::ostream& err, const std::string& message) {
+  err << "vx11pack: " << message << '\n' << kUsage;
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return Usage(err, "no command given");
+  const std::string& command = args[0];
+  if (command == "-h" || command == "--help" || command == "help") {
+    out << HelpFor(args.size() > 1 ? args[1] : "");
+    return kExitOk;
+  }
+  if (command != "build" && command != "list" && command != "extract" && command != "verify") {
+    return Usage(err, "unknown command '" + command + "'");
+  }
+  const Parsed parsed = ParseOptions(args, command);
+  if (parsed.help) {
+    out << HelpFor(command);
+    return kExitOk;
+  }
+  if (!parsed.error.empty()) return Usage(err, parsed.error);
+  const auto& operands = parsed.operands;
+  if (command == "build") {
+    if (operands.size() != 1) return Usage(err, "build takes one manifest");
+    if (!parsed.output) return Usage(err, "build needs -o ARCHIVE");
+    return Build(operands[0], *parsed.output, out, err);
+  }
+  if (command == "list") {
+    if (operands.size() != 1) return Usage(err, "list takes one archive");
+    return List(operands[0], out, err);
+  }
+  if (command == "extract") {
+    if (operands.empty()) return Usage(err, "extract needs an archive");
+    if (!parsed.output) return Usage(err, "extract needs -o FOLDER");
+    return Extract(operands[0], {operands.begin() + 1, operands.end()}, *parsed.output,
+                   parsed.force, out, err);
+  }
+  if (operands.size() != 1) return Usage(err, "verify takes one archive");
+  return Verify(operands[0], {parsed.required.begin(), parsed.required.end()}, out, err);
+}
+
+}  // namespace vx11pack

@@ -1,0 +1,30 @@
+// The tool's commands and its command line: build, list, extract, verify.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vx11pack {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitProblem = 1;  // a problem was found, or the command failed
+inline constexpr int kExitUsage = 2;
+
+// The name of the manifest that `extract` writes beside the entries when it extracts them all.
+inline constexpr const char* kExtractedManifest = "vx11pack.manifest";
+
+int Build(const std::filesystem::path& manifest, const std::filesystem::path& output,
+          std::ostream& out, std::ostream& err);
+int List(const std::filesystem::path& archive, std::ostream& out, std::ostream& err);
+int Extract(const std::filesystem::path& archive, const std::vector<std::string>& names,
+            const std::filesystem::path& folder, bool overwrite, std::ostream& out,
+            std::ostream& err);
+int Verify(const std::filesystem::path& archive, const std::vector<std::filesystem::path>& required,
+           std::ostream& out, std::ostream& err);
+
+// The whole command line after the program name; returns the exit code.
+int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vx11pack

@@ -1,0 +1,131 @@
+// Reading and writing the tool's files.
+#include "files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace vx11pack {
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+bool WriteAll(int fd, std::span<const std::uint8_t> data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder";
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = Reason();
+    return std::nullopt;
+  }
+  Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (file.bad()) {
+    error = Reason();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                      std::string& error) {
+  const std::filesystem::path folder =
+      path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  std::random_device entropy;
+  const std::filesystem::path temp = folder / ("." + path.filename().string() + "." +
+                                               std::to_string(entropy() % 1000000) + ".tmp");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    error = Reason();
+    return false;
+  }
+  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  if (!ok) error = Reason();
+  if (::close(fd) != 0 && ok) {
+    error = Reason();
+    ok = false;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    error = Reason();
+    ok = false;
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+OutputFolder::~OutputFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool OutputFolder::Open(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error = Reason();
+    return false;
+  }
+  return true;
+}
+
+bool OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> data,
+                         bool overwrite, std::string& error) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+    error = "not a plain file name";
+    return false;
+  }
+  if (overwrite) {
+    struct stat st {};
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        error = "a folder of that name is in the way";
+        return false;
+      }
+      if (::unlinkat(fd_, name.c_str(), 0) != 0) {
+        error = Reason();
+        return false;
+      }
+    }
+  }
+  const int fd =
+      ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno == EEXIST ? "exists already (use --force to replace it)" : Reason();
+    return false;
+  }
+  bool ok = WriteAll(fd, data);
+  if (!ok) error = Reason();
+  if (::close(fd) != 0 && ok) {
+    error = Reason();
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace vx11pack
