@@ -1,0 +1,174 @@
+// The menu loop: the highlight bar moved by keys and the mouse, Enter and Esc, and the bookmark
+// quick-open keys that open an article and carry on in its menu.
+#include "menu/menu_interaction.h"
+
+#include "archive/article.h"
+#include "menu/menu_layout.h"
+#include "program.h"
+#include "screen/mouse.h"
+#include "screen/title_bars.h"
+#include "shell/row_kinds.h"
+
+namespace menu {
+
+namespace {
+
+constexpr std::uint8_t kNoKey = 254;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanEnd = 79, kScanDown = 80;
+constexpr std::uint8_t kScanAltF1 = 104, kScanAltF10 = 113;
+// Alt+1 .. Alt+9, Alt+0: many desktops and terminals keep Alt+F1..F10 for themselves.
+constexpr std::uint8_t kScanAlt1 = 120, kScanAlt0 = 129;
+
+// One call of RunMenu: the menu shown (a quick-open may change it), its window and the bar.
+struct MenuSession {
+  Program& program;
+  std::uint8_t menuNo;
+  MenuWindow window{};
+  std::int16_t selected = 1;
+};
+
+// Menu numbers come from the table and stay within 1..100; slot 0 keeps any other number's row
+// away from the real entries.
+std::uint8_t& LastRowOf(Program& program, std::uint8_t menuNo) {
+  return program.shell.LastRow[menuNo <= 100 ? menuNo : 0];
+}
+
+void ToggleBar(MenuSession& s) {
+  const int left = s.window.Left;
+  ToggleHighlight(s.program, static_cast<std::uint8_t>(left + 2),
+                  static_cast<std::uint8_t>(s.window.Top + 2 + s.selected),
+                  static_cast<std::uint8_t>(79 - left));
+}
+
+void MoveBar(MenuSession& s, std::uint8_t scan) {
+  ToggleBar(s);
+  if (scan == kScanHome) s.selected = 1;
+  if (scan == kScanUp) --s.selected;
+  if (scan == kScanEnd) s.selected = s.window.RowCount;
+  if (scan == kScanDown) ++s.selected;
+  // The bar wraps from the first row to the last and back.
+  if (s.selected < 1) s.selected = s.window.RowCount;
+  if (s.selected > s.window.RowCount) s.selected = 1;
+  ToggleBar(s);
+}
+
+void WaitForLeftRelease(Program& program) {
+  while (screen::LeftButtonDown(program)) {
+  }
+}
+
+void WaitForRightRelease(Program& program) {
+  while (screen::RightButtonDown(program)) {
+  }
+}
+
+// A left press on the bar's span of a title row picks that row; anywhere else it does nothing.
+void HandleMouse(MenuSession& s) {
+  Program& program = s.program;
+  if (screen::LeftButtonDown(program)) {
+    const int c = screen::MouseColumn(program);
+    const int r = screen::MouseRow(program);
+    const MenuWindow& w = s.window;
+    if (c >= w.Left + 2 && c <= 79 - w.Left && r >= w.Top + 3 && r <= w.Top + w.RowCount + 2) {
+      ToggleBar(s);
+      s.selected = static_cast<std::int16_t>(r - w.Top - 2);
+      ToggleBar(s);
+      WaitForLeftRelease(program);
+      program.shell.LastKey = kEnter;
+    }
+  }
+  if (screen::RightButtonDown(program)) {
+    WaitForRightRelease(program);
+    // The main menu has nowhere to back out to with the mouse.
+    if (program.shell.CurrentMenu != 1) program.shell.LastKey = kEsc;
+  }
+}
+
+void QuickOpen(MenuSession& s, int bookmarkNo) {
+  Program& program = s.program;
+  const viewer::Bookmark& bookmark = program.viewer.BookmarkTable[bookmarkNo];
+  const int i = bookmark.Row;
+  // Only a damaged bookmark file points outside the table or at a row of no menu; such a
+  // bookmark is treated like an empty one.
+  if (i < 1 || i > 100) return;
+  const shell::MenuRow& row = program.shell.MenuTable[i];
+  if (row.MenuNo == 0) return;
+
+  s.menuNo = row.MenuNo;
+  program.shell.CurrentMenu = row.MenuNo;
+  switch (row.Kind) {
+    case shell::KindArticle:
+      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i), 1,
+                           bookmark.Line);
+      break;
+    case shell::KindNumberedArticle: {
+      text::PString<21> name(row.Target.View());
+      name.Append('1');
+      archive::OpenArticle(program, name.View(), static_cast<std::uint8_t>(i), 1, bookmark.Line);
+      break;
+    }
+    case shell::KindArticleNoPrint:
+      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i), 0,
+                           bookmark.Line);
+      break;
+    default:
+      break;
+  }
+
+  // Carry on in the bookmarked row's menu, on that row.
+  int place = 0;
+  for (int j = 1; j <= i; ++j) {
+    if (program.shell.MenuTable[j].MenuNo == s.menuNo) ++place;
+  }
+  s.selected = static_cast<std::int16_t>(place != 0 ? place : LastRowOf(program, s.menuNo));
+  screen::DrawMainTitleBar(program);
+  screen::DrawBackground(program);
+  DrawMenu(program, s.menuNo, s.window);
+  ToggleBar(s);
+}
+
+void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
+  if (scan == kScanHome || scan == kScanUp || scan == kScanEnd || scan == kScanDown) {
+    MoveBar(s, scan);
+  } else if (scan >= kScanAltF1 && scan <= kScanAltF10) {
+    QuickOpen(s, scan - (kScanAltF1 - 1));
+  } else if (scan >= kScanAlt1 && scan <= kScanAlt0) {
+    QuickOpen(s, scan - (kScanAlt1 - 1));
+  }
+}
+
+}  // namespace
+
+std::int32_t RunMenu(Program& program, std::uint8_t menuNo) {
+  shell::ShellState& shell = program.shell;
+  MenuSession s{program, menuNo};
+  DrawMenu(program, s.menuNo, s.window);
+  s.selected = LastRowOf(program, s.menuNo);
+  ToggleBar(s);
+
+  do {
+    shell.LastKey = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
+    if (program.screen.MousePresent) HandleMouse(s);
+    if (shell.LastKey == 0) {
+      shell.LastKey = program.pc.ReadKey();
+      HandleExtendedKey(s, shell.LastKey);
+      shell.LastKey = kNoKey;
+    }
+  } while (shell.LastKey != kEnter && shell.LastKey != kEsc);
+
+  LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
+  std::int32_t result = static_cast<std::int32_t>(shell.LastKey) * 2000;
+  int place = 0;
+  for (int i = 1; i <= 100; ++i) {
+    if (shell.MenuTable[i].MenuNo != s.menuNo) continue;
+    if (++place == s.selected) {
+      result += i;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace menu

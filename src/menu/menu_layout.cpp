@@ -1,0 +1,99 @@
+// The menu window: its geometry, frame, cleared inside and titles, and the XOR highlight bar.
+#include "menu/menu_layout.h"
+
+#include "program.h"
+#include "screen/text_page.h"
+
+namespace menu {
+
+namespace {
+
+// The window always fits the built-in menus; a menu of more than 20 rows or a title of more than
+// 76 characters would reach past the page, and its cells outside columns 1..80 and rows 1..25
+// are simply not written.
+bool OnPage(int column, int row) { return column >= 1 && column <= 80 && row >= 1 && row <= 25; }
+
+void PutClipped(Program& program, int column, int row, std::uint8_t ch, std::uint8_t attr) {
+  if (OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
+}
+
+// Frame characters are drawn in the colour the scheme gives their own code.
+void PutFrame(Program& program, int column, int row, std::uint8_t ch) {
+  PutClipped(program, column, row, ch, program.settings.Scheme.CharColours[ch]);
+}
+
+constexpr std::uint8_t kTopLeft = 218, kTop = 196, kTopRight = 183;
+constexpr std::uint8_t kLeft = 179, kRight = 186;
+constexpr std::uint8_t kBottomLeft = 212, kBottom = 205, kBottomRight = 188;
+
+}  // namespace
+
+void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
+  screen::ScreenWrite guard(program);
+  const auto& table = program.shell.MenuTable;
+  const auto& colours = program.settings.Scheme.CharColours;
+
+  int rowCount = 0;
+  int longest = 0;
+  for (int i = 1; i <= 100; ++i) {
+    if (table[i].MenuNo != menuNo) continue;
+    ++rowCount;
+    if (static_cast<int>(table[i].Title.size()) > longest) longest = table[i].Title.size();
+  }
+  // Integer division truncates toward zero, as the window's rule wants for a too-large menu.
+  int left = (80 - (longest + 6)) / 2 + 1;
+  if (left < 1) left = 1;
+  const int top = (24 - (rowCount + 4)) / 2 + 1;
+  window.RowCount = static_cast<std::int16_t>(rowCount);
+  window.LongestTitle = static_cast<std::int16_t>(longest);
+  window.Left = static_cast<std::int16_t>(left);
+  window.Top = static_cast<std::int16_t>(top);
+
+  const int right = 81 - left;
+  const int topBorder = top + 1;
+  const int bottomBorder = top + rowCount + 4;
+  PutFrame(program, left, topBorder, kTopLeft);
+  for (int c = left + 1; c <= 80 - left; ++c) PutFrame(program, c, topBorder, kTop);
+  PutFrame(program, right, topBorder, kTopRight);
+  for (int r = topBorder + 1; r < bottomBorder; ++r) {
+    PutFrame(program, left, r, kLeft);
+    for (int c = left + 1; c <= 80 - left; ++c) PutClipped(program, c, r, 0, 0);
+    PutFrame(program, right, r, kRight);
+  }
+  PutFrame(program, left, bottomBorder, kBottomLeft);
+  for (int c = left + 1; c <= 80 - left; ++c) PutFrame(program, c, bottomBorder, kBottom);
+  PutFrame(program, right, bottomBorder, kBottomRight);
+
+  const bool centred = program.settings.Alignment == 1;
+  int k = 0;
+  for (int i = 1; i <= 100; ++i) {
+    if (table[i].MenuNo != menuNo) continue;
+    ++k;
+    const auto& title = table[i].Title;
+    const int n = static_cast<int>(title.size());
+    const int start = centred ? left + 3 + (longest - n) / 2 : left + 3;
+    for (int j = 1; j <= n; ++j) {
+      const std::uint8_t ch = title.At(j);
+      PutClipped(program, start + j - 1, top + 2 + k, ch, colours[ch]);
+    }
+  }
+}
+
+void ToggleHighlight(Program& program, std::uint8_t fromCol, std::uint8_t row, std::uint8_t toCol) {
+  screen::ScreenWrite guard(program);
+  // Only the background nibble changes, so the same call shows the bar and takes it away.
+  const auto x = static_cast<std::uint8_t>(program.settings.HighlightColour << 4);
+  const bool monochrome = program.settings.DisplayMode == 1;
+  for (int c = fromCol; c <= toCol; ++c) {
+    if (!OnPage(c, row)) continue;
+    // On a monochrome display only the blank cells around a title take the bar.
+    if (monochrome) {
+      const std::uint8_t ch = screen::CharAt(program, c, row);
+      if (ch != 0 && ch != 255) continue;
+    }
+    screen::PutAttr(program, c, row,
+                    static_cast<std::uint8_t>(screen::AttrAt(program, c, row) ^ x));
+  }
+}
+
+}  // namespace menu

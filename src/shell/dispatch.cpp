@@ -1,0 +1,162 @@
+// The main dispatch loop: the current menu's choice acted on by the chosen row's kind.
+#include "shell/dispatch.h"
+
+#include "archive/article.h"
+#include "menu/menu_interaction.h"
+#include "pictures/picture.h"
+#include "program.h"
+#include "screen/mouse.h"
+#include "screen/text_page.h"
+#include "screen/title_bars.h"
+#include "settings/charset.h"
+#include "settings/colour_editor.h"
+#include "settings/colour_scheme.h"
+#include "shell/row_kinds.h"
+#include "text/literal.h"
+
+namespace shell {
+
+using namespace text::literals;
+
+namespace {
+
+constexpr std::int32_t kEnter = 13;
+constexpr std::int32_t kEsc = 27;
+constexpr std::uint8_t kSettingsMenu = 10;
+
+// The number in a Target, written in decimal digits, kept as one byte.
+std::uint8_t TargetNumber(const text::PString<20>& target) {
+  std::uint8_t value = 0;
+  for (std::uint8_t ch : target.View()) {
+    if (ch < '0' || ch > '9') break;
+    value = static_cast<std::uint8_t>(value * 10 + (ch - '0'));
+  }
+  return value;
+}
+
+std::uint8_t InColour(const Program& program) {
+  return static_cast<std::uint8_t>(1 - program.settings.DisplayMode);
+}
+
+void HideMouseForGraphics(Program& program) {
+  if (program.screen.MousePresent) screen::HideMouse(program);
+}
+
+void ShowPictureRow(Program& program, const MenuRow& row, bool series) {
+  HideMouseForGraphics(program);
+  if (program.settings.VgaFlag == 1) {
+    pictures::ShowPicture(program, row.Target.View(), InColour(program));
+    if (series) {
+      for (const auto& name : {"ADD2.PCX"_cp, "ADD3.PCX"_cp, "ADD4.PCX"_cp, "ADD5.PCX"_cp}) {
+        pictures::ShowPicture(program, name.View(), InColour(program));
+      }
+    }
+  }
+  RestoreScreen(program);
+}
+
+void OpenArticleRow(Program& program, std::span<const std::uint8_t> name, int position,
+                    std::uint8_t printable) {
+  archive::OpenArticle(program, name, static_cast<std::uint8_t>(position), printable, 1);
+  RedrawFrame(program);
+}
+
+void ActOnRow(Program& program, int position) {
+  ShellState& shell = program.shell;
+  auto& settings = program.settings;
+  const MenuRow& row = shell.MenuTable[position];
+  switch (row.Kind) {
+    case KindArticle:
+      OpenArticleRow(program, row.Target.View(), position, 1);
+      break;
+    case KindLogout:
+      shell.QuitRequested = 1;
+      break;
+    case KindColourEditor:
+      // The editor works on colours, so a monochrome display only gets its frame back.
+      if (settings.DisplayMode == 0) settings::EditColours(program);
+      RedrawFrame(program);
+      break;
+    case KindLoadSettings:
+      settings::LoadSettings(program);
+      RedrawFrame(program);
+      break;
+    case KindSaveSettings:
+      settings::SaveSettings(program);
+      break;
+    case KindPicture:
+      ShowPictureRow(program, row, false);
+      break;
+    case KindNumberedArticle: {
+      text::PString<21> name(row.Target.View());
+      name.Append('1');
+      OpenArticleRow(program, name.View(), position, 1);
+      break;
+    }
+    case KindSubmenu:
+      shell.CurrentMenu = TargetNumber(row.Target);
+      break;
+    case KindAlignment:
+      settings.Alignment = TargetNumber(row.Target);
+      shell.CurrentMenu = kSettingsMenu;
+      break;
+    case KindHeaderStyle:
+      // Only the background changes, so the title bar stays as it is.
+      settings.HeaderStyle = TargetNumber(row.Target);
+      screen::DrawBackground(program);
+      shell.CurrentMenu = kSettingsMenu;
+      break;
+    case KindDefaults:
+      settings::DefaultSettings(program);
+      RedrawFrame(program);
+      break;
+    case KindArticleNoPrint:
+      OpenArticleRow(program, row.Target.View(), position, 0);
+      break;
+    case KindPictureSeries:
+      ShowPictureRow(program, row, true);
+      break;
+    case KindCharset:
+      HideMouseForGraphics(program);
+      settings.CharsetNo =
+          static_cast<std::uint8_t>(row.Target.empty() ? 0 : row.Target.At(1) - '0');
+      RestoreScreen(program);
+      shell.CurrentMenu = kSettingsMenu;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RedrawFrame(Program& program) {
+  screen::DrawMainTitleBar(program);
+  screen::DrawBackground(program);
+}
+
+void RestoreScreen(Program& program) {
+  program.pc.SetVideoMode(3);
+  settings::LoadCharset(program, program.settings.CharsetNo);
+  if (program.screen.MousePresent) screen::ShowMouse(program);
+  screen::HideTextCursor(program);
+  RedrawFrame(program);
+}
+
+void RunMainLoop(Program& program) {
+  ShellState& shell = program.shell;
+  shell.QuitRequested = 0;
+  while (shell.QuitRequested == 0) {
+    const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu);
+    const std::int32_t key = result / 2000;
+    const int position = static_cast<int>(result % 2000);
+    if (key == kEnter && position >= 1 && position <= 200) ActOnRow(program, position);
+    if (key == kEsc) {
+      // Menus outside the table lead back to the main menu, like every menu without a parent.
+      shell.CurrentMenu = shell.CurrentMenu <= 100 ? shell.ParentMenu[shell.CurrentMenu] : 1;
+      if (shell.CurrentMenu == 0) shell.QuitRequested = 1;
+    }
+  }
+}
+
+}  // namespace shell
