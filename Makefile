@@ -3,7 +3,8 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEBIAN_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-  libncurses-dev libpng-dev libsdl2-dev tmux xvfb xdotool clang libclang-rt-14-dev
+  libncurses-dev libpng-dev libsdl2-dev tmux xvfb xdotool clang libclang-rt-14-dev \
+  imagemagick netpbm
 ISSUE_DIR := build/release/issue
 FRONTEND ?=
 ARGS ?=
@@ -51,6 +52,11 @@ ci: test asan
 bench: release
 	cmake --build --preset release --target benchmarks -j $(JOBS)
 	bash bench/run.sh
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz --target fuzzers -j $(JOBS)
+	bash fuzz/run.sh
 
 format:
 	find src tests tools issue bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

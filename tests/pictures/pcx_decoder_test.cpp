@@ -43,7 +43,7 @@ TEST(PcxDecoder, RunsLiteralsAndTheC0Byte) {
       {"a literal just below C0h", {0xBF, 0x00}, {0xBF, 0}},
   };
   for (const Case& c : cases) {
-    const Rows rows = Decode(c.data, 4);
+    const Rows rows = Decode(c.data, static_cast<std::uint16_t>(c.firstPixels.size()));
     ASSERT_FALSE(rows.empty()) << c.what;
     for (std::size_t i = 0; i < c.firstPixels.size(); ++i) {
       EXPECT_EQ(rows[0][i], c.firstPixels[i]) << c.what << " pixel " << i;
@@ -56,21 +56,17 @@ TEST(PcxDecoder, RunsLiteralsAndTheC0Byte) {
 }
 
 TEST(PcxDecoder, ARunCrossesChunkBordersAndRowEnds) {
-  std::vector<std::uint8_t> data = {1, 2, 0xC5, 9};  // L = 4: row 1 = 1 2 9 9, row 2 = 9 9 9 ...
-  data.push_back(4);
-  data.push_back(5);
+  // L = 4: row 1 = 1 2 9 9, row 2 = 9 9 9 4, and 5 opens row 3.
+  const std::vector<std::uint8_t> data = {1, 2, 0xC5, 9, 4, 5};
   const Rows whole = Decode(data, 4);
   const Rows split = Decode(data, 4, {3});  // the count byte last in one chunk, its value first
-  ASSERT_EQ(whole.size(), 1u);
+  ASSERT_EQ(whole.size(), 2u);
   EXPECT_EQ(whole, split);
   const std::vector<std::uint8_t> expectedRow1 = {1, 2, 9, 9};
   EXPECT_TRUE(std::equal(expectedRow1.begin(), expectedRow1.end(), whole[0].begin()));
-  // Row 2 is still open: three 9s and then 4, which completes it.
-  const Rows more = Decode({1, 2, 0xC5, 9, 4, 5, 6, 7}, 4);
-  ASSERT_EQ(more.size(), 2u);
-  EXPECT_EQ(more[1][0], 9);
-  EXPECT_EQ(more[1][2], 9);
-  EXPECT_EQ(more[1][3], 4);
+  EXPECT_EQ(whole[1][0], 9);
+  EXPECT_EQ(whole[1][2], 9);
+  EXPECT_EQ(whole[1][3], 4);
 }
 
 TEST(PcxDecoder, ShortRowsArePaddedLongRowsDropTheirExtraPixels) {
@@ -133,8 +129,8 @@ TEST(Fade, ValuesOfEachStep) {
     int step;
     std::uint8_t dac;
   };
-  const Case cases[] = {{255, 1, 4}, {255, 8, 32}, {255, 15, 59}, {255, 16, 63}, {8, 1, 0},
-                        {100, 16, 25}, {4, 16, 1}, {3, 16, 0},    {255, 0, 0},   {85, 16, 21}};
+  const Case cases[] = {{255, 1, 4},   {255, 8, 32}, {255, 15, 59}, {255, 16, 63}, {8, 1, 0},
+                        {100, 16, 25}, {4, 16, 1},   {3, 16, 0},    {255, 0, 0},   {85, 16, 21}};
   for (const Case& c : cases) {
     EXPECT_EQ(pictures::FadeValue(c.v, c.step), c.dac) << int(c.v) << " at " << c.step;
   }
