@@ -296,11 +296,10 @@ void Pc::MouseInterrupt(Registers& regs) {
       Touch();
       break;
     case 3:
-      // A call that finds nothing new (no button change, no key waiting) is an idle poll. A
-      // change that arrives during that very call's wait still counts as unseen, so the next
-      // call reports it again before the host may undo it: the caller of this call may have
-      // been asking for the other button.
-      if (!mouseChangeUnseen_ && !KeyWaiting()) {
+      // A call that finds no button change is an idle poll. A change that arrives during that
+      // very call's wait still counts as unseen, so the next call reports it again before the
+      // host may undo it: the caller of this call may have been asking for the other button.
+      if (!mouseChangeUnseen_) {
         IdlePoll(WaitKind::Poll);
       } else {
         mouseChangeUnseen_ = false;

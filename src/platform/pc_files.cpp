@@ -192,8 +192,12 @@ std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_
   if (MarkedReadOnly(dir)) return kAccessDenied;
 
   std::random_device entropy;
-  const std::filesystem::path temp =
-      folder / ("." + target.filename().string() + "." + std::to_string(entropy() % 1000000) + ".tmp");
+  std::string tempName = ".";
+  tempName += target.filename().string();
+  tempName += '.';
+  tempName += std::to_string(entropy() % 1000000);
+  tempName += ".tmp";
+  const std::filesystem::path temp = folder / tempName;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return DosError(errno, true);
   std::uint16_t error = 0;

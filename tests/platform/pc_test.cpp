@@ -223,13 +223,6 @@ TEST(PcMouse, AChangeThatArrivesDuringAStatusCallIsReportedAgainByTheNextCall) {
   EXPECT_FALSE(pc.MouseChangeUnseen());
   EXPECT_EQ(host.waits, waits);  // reporting a pending change needs no wait
 
-  // A key waiting makes a status call report at once too: the program is about to read it.
-  pc.PushKey(platform::CharacterKey('k'));
-  for (int i = 0; i < 10; ++i) {
-    regs.ax = 3;
-    pc.MouseInterrupt(regs);
-  }
-  EXPECT_EQ(host.waits, waits);
 }
 
 TEST(PcExit, ExitAndRuntimeErrorEndTheRunWithTheirCodes) {

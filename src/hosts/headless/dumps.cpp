@@ -52,8 +52,7 @@ bool WriteDump(const platform::Pc& pc, DumpKind kind, const std::string& path) {
       return WriteFileBytes(path, out);
     }
     case DumpKind::Png:
-      return render::WritePng(render::RenderDisplay(pc, {.blinkOn = true, .cursorOn = true, .drawPointer = false}),
-                              path);
+      return render::WritePng(render::RenderDisplay(pc, render::kStillFrame), path);
   }
   return false;
 }

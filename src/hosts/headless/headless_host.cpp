@@ -11,15 +11,22 @@ HeadlessHost::HeadlessHost(std::vector<Command> commands) : commands_(std::move(
 
 void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   const platform::WaitKind kind = pc.CurrentWait();
-  // A retrace wait, or a key poll while a button change is still unseen by the program,
-  // takes no command: time moves on to the next tick.
-  const bool inputAllowed =
-      kind == platform::WaitKind::BlockingKeyRead ||
-      (kind == platform::WaitKind::Poll && !pc.MouseChangeUnseen() && !pc.KeyWaiting());
-  if (!inputAllowed) {
+  // A retrace wait takes no command: time moves on to the next tick.
+  if (kind == platform::WaitKind::None) {
     if (deadline > now_) now_ = deadline;
     return;
   }
+  // While a key is waiting or a button change is unseen, the next command waits too, so that
+  // a dump shows the screen after the earlier input was handled. A poll loop that goes a whole
+  // tick without taking them (a loop that only waits for a button's release, say) gets the
+  // next command all the same; a blocking key read always does.
+  const bool pending = pc.KeyWaiting() || pc.MouseChangeUnseen();
+  if (kind == platform::WaitKind::Poll && pending && !pendingForATick_) {
+    pendingForATick_ = true;
+    if (deadline > now_) now_ = deadline;
+    return;
+  }
+  pendingForATick_ = false;
   if (waitUntil_) {
     if (*waitUntil_ > now_) {
       now_ = std::min(deadline, *waitUntil_);

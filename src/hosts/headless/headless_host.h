@@ -31,6 +31,7 @@ class HeadlessHost : public platform::Host {
   platform::Clock::time_point now_{};
   std::optional<platform::Clock::time_point> waitUntil_;
   std::optional<platform::MouseButton> pendingRelease_;
+  bool pendingForATick_ = false;
   bool failed_ = false;
 };
 
