@@ -84,9 +84,8 @@ void MoveOnGrid(std::int16_t& column, std::int16_t& row, std::uint8_t scan, std:
   if (row > rows) row = 1;
 }
 
-// The mouse as one status call of the driver sees it. A pass asks once and judges both buttons
-// and the pointer from that one answer, so a click is never split between two calls (its press
-// seen by one, its position or its release by the next).
+// What the mouse layer answers in one pass: the left button with the pointer's cell, then the
+// right button.
 struct MouseState {
   bool left = false;
   bool right = false;
@@ -99,10 +98,14 @@ struct MouseState {
 };
 
 MouseState ReadMouse(Editor& ed) {
-  platform::Registers regs;
-  regs.ax = 3;
-  ed.program.pc.MouseInterrupt(regs);
-  return MouseState{(regs.bx & 1) != 0, (regs.bx & 2) != 0, (regs.cx >> 3) + 1, (regs.dx >> 3) + 1};
+  MouseState mouse;
+  mouse.left = screen::LeftButtonDown(ed.program);
+  if (mouse.left) {
+    mouse.column = screen::MouseColumn(ed.program);
+    mouse.row = screen::MouseRow(ed.program);
+  }
+  mouse.right = screen::RightButtonDown(ed.program);
+  return mouse;
 }
 
 // The right button counts as Esc once it is let go.

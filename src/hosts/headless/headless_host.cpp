@@ -11,22 +11,32 @@ HeadlessHost::HeadlessHost(std::vector<Command> commands) : commands_(std::move(
 
 void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   const platform::WaitKind kind = pc.CurrentWait();
+  const auto letTimePass = [&] {
+    if (deadline > now_) now_ = deadline;
+  };
   // A retrace wait takes no command: time moves on to the next tick.
-  if (kind == platform::WaitKind::None) {
-    if (deadline > now_) now_ = deadline;
-    return;
+  if (kind == platform::WaitKind::None) return letTimePass();
+  if (kind == platform::WaitKind::Poll) {
+    // While a key is waiting or a button change is unseen, the next command waits, so that a
+    // dump shows the screen after the earlier input was handled. A poll loop that goes a whole
+    // tick without taking them (one that only waits for a button's release) gets the next
+    // command all the same.
+    const bool pending = pc.KeyWaiting() || pc.MouseChangeUnseen();
+    if (pending && !pendingForATick_) {
+      pendingForATick_ = true;
+      return letTimePass();
+    }
+    pendingForATick_ = false;
+    // Input the program has just taken gets one tick to be acted on: a poll right after a key
+    // was read (the menu asks the mouse before it acts on Enter) or after a press was seen
+    // (a pass that asks for each button in turn finds it whichever it asks first) takes no
+    // command yet. A blocking key read needs no such pause: it means all was handled.
+    if (settle_ && !pending) {
+      settle_ = false;
+      return letTimePass();
+    }
   }
-  // While a key is waiting or a button change is unseen, the next command waits too, so that
-  // a dump shows the screen after the earlier input was handled. A poll loop that goes a whole
-  // tick without taking them (a loop that only waits for a button's release, say) gets the
-  // next command all the same; a blocking key read always does.
-  const bool pending = pc.KeyWaiting() || pc.MouseChangeUnseen();
-  if (kind == platform::WaitKind::Poll && pending && !pendingForATick_) {
-    pendingForATick_ = true;
-    if (deadline > now_) now_ = deadline;
-    return;
-  }
-  pendingForATick_ = false;
+  settle_ = false;
   if (waitUntil_) {
     if (*waitUntil_ > now_) {
       now_ = std::min(deadline, *waitUntil_);
@@ -37,12 +47,14 @@ void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   if (pendingRelease_) {
     pc.SetMouseButton(*pendingRelease_, false);
     pendingRelease_.reset();
+    settle_ = true;
     return;
   }
   while (next_ < commands_.size()) {
     const Command& command = commands_[next_++];
     if (const auto* key = std::get_if<KeyCommand>(&command)) {
       pc.PushKey(key->key);
+      settle_ = true;
       return;
     }
     if (const auto* move = std::get_if<MoveCommand>(&command)) {
@@ -52,6 +64,7 @@ void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     if (const auto* button = std::get_if<ButtonCommand>(&command)) {
       if (!pc.MousePresent()) continue;
       pc.SetMouseButton(button->button, button->down);
+      settle_ = true;
       return;
     }
     if (const auto* click = std::get_if<ClickCommand>(&command)) {
@@ -59,6 +72,7 @@ void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
       pc.MoveMouse((click->column - 1) * 8, (click->row - 1) * 8);
       pc.SetMouseButton(click->button, true);
       pendingRelease_ = click->button;
+      settle_ = true;
       return;
     }
     if (const auto* wait = std::get_if<WaitCommand>(&command)) {

@@ -32,6 +32,7 @@ class HeadlessHost : public platform::Host {
   std::optional<platform::Clock::time_point> waitUntil_;
   std::optional<platform::MouseButton> pendingRelease_;
   bool pendingForATick_ = false;
+  bool settle_ = false;
   bool failed_ = false;
 };
 

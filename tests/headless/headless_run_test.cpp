@@ -1,0 +1,73 @@
+// The headless host end to end: when commands are taken, dumps, the end of the script.
+#include <gtest/gtest.h>
+
+#include "shell/issue_fixture.h"
+#include "support/scenario.h"
+
+namespace {
+
+using testsupport::DumpRow;
+using testsupport::ReadText;
+using testsupport::RunScript;
+using testsupport::TempFolder;
+
+// Unpaced scripts: every command follows the one before with no wait in between.
+TEST(HeadlessRun, ADumpRightAfterAKeyShowsTheKeyHandled) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  // Down twice and Enter opens "Az 1001(+23) karakter meséi" (menu 2); Up from its first row
+  // wraps to "Vissza", whose bar the attribute dump shows.
+  const auto result = RunScript(folder, "key Down\nkey Down\nkey Enter\ntext menu2.txt\nkey Up\n"
+                                        "key Enter\ntext menu1.txt\nkey Esc\n",
+                                {"s", "n", "4"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string menu2 = ReadText(folder.File("menu2.txt"));
+  EXPECT_NE(menu2.find("A kódoló, aki sosem aludt"), std::string::npos) << menu2;
+  const std::string menu1 = ReadText(folder.File("menu1.txt"));
+  EXPECT_NE(menu1.find("LOGIN"), std::string::npos) << menu1;
+}
+
+TEST(HeadlessRun, AClickOfEitherButtonIsSeenByAPassThatAsksForBothInTurn) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  // Into menu 2 by a left click on its title row, out again by a right click.
+  const auto result = RunScript(folder, "click 40 10\ntext in.txt\nclick 40 12 right\n"
+                                        "text out.txt\nkey Esc\n",
+                                {"s", "n", "4"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(ReadText(folder.File("in.txt")).find("Vissza"), std::string::npos);
+  EXPECT_NE(ReadText(folder.File("out.txt")).find("LOGOUT"), std::string::npos);
+}
+
+TEST(HeadlessRun, DumpsLeftWhenTheProgramEndsShowTheFinalScreen) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  const auto result = RunScript(folder, "key Esc\ntext end.txt\nattr end.attr\nkey x\n",
+                                {"s", "n", "4"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string text = ReadText(folder.File("end.txt"));
+  EXPECT_EQ(DumpRow(text, 1), std::string(80, ' '));
+  std::string greyRow;
+  for (int i = 0; i < 80; ++i) greyRow += "07";
+  EXPECT_EQ(DumpRow(ReadText(folder.File("end.attr")), 25), greyRow);
+}
+
+TEST(HeadlessRun, AScriptUsedUpEndsTheRunWith125WithoutTheShutdown) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  const auto result = RunScript(folder, "key s\ntext prompt.txt\n");
+  EXPECT_EQ(result.exitCode, 125);
+  EXPECT_NE(result.err.find("script"), std::string::npos);
+  EXPECT_NE(ReadText(folder.File("prompt.txt")).find("VGA vagy nem?"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("VX11.KJL")));
+}
+
+TEST(HeadlessRun, AnUnknownCommandIsAnErrorBeforeTheRun) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  const auto result = RunScript(folder, "key s\njump 3\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find(":2:"), std::string::npos) << result.err;
+}
+
+}  // namespace
