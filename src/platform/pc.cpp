@@ -41,6 +41,11 @@ std::uint8_t* Pc::Memory(std::uint16_t segment, std::uint16_t offset) {
 }
 
 void Pc::Poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  const std::uint32_t address = Linear(segment, offset);
+  const bool onPage = (address >= 0xB8000 && address < 0xB8000 + 4000) ||
+                      (address >= 0xB0000 && address < 0xB0000 + 4000) ||
+                      (address >= 0xA0000 && address < 0xA0000 + 64000);
+  if (!onPage) ++outOfPageStores_;
   if (std::uint8_t* cell = Memory(segment, offset)) {
     if (*cell != value) {
       *cell = value;

@@ -35,8 +35,8 @@ struct Registers {
 };
 
 struct Key {
-  std::uint8_t character;  // 0 for an extended key
-  std::uint8_t scan;
+  std::uint8_t character = 0;  // 0 for an extended key
+  std::uint8_t scan = 0;
 };
 
 struct TimeOfDay {
@@ -80,6 +80,9 @@ class Pc {
   // --- Video memory. A store to absent memory is lost; a load from it gives FFh.
   void Poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
   std::uint8_t Peek(std::uint16_t segment, std::uint16_t offset) const;
+  // Stores that fell outside the 4000-byte text pages and the 64000 bytes of mode 13h: the
+  // reader never makes one, so any count is a drawing fault (the headless host reports it).
+  std::uint64_t OutOfPageStores() const { return outOfPageStores_; }
 
   // --- BIOS video (INT 10h).
   void SetVideoMode(std::uint8_t mode);  // 3, 13h (and 7 on the mono adapter, which keeps 7)
@@ -179,6 +182,7 @@ class Pc {
   PcConfig config_;
   Clock::time_point start_;
   std::uint64_t version_ = 1;
+  std::uint64_t outOfPageStores_ = 0;
 
   std::array<std::uint8_t, 0x10000> graphics_{};
   std::array<std::uint8_t, 0x8000> colourText_{};

@@ -25,9 +25,9 @@ inline std::span<const std::uint8_t> Bytes(const std::string& s) {
 
 // "Line 0001", "Line 0002", ...: row 2 of the page names the top line.
 inline std::string NumberedLine(int n) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "Line %04d", n);
-  return buffer;
+  std::string digits = std::to_string(n);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  return "Line " + digits;
 }
 
 inline std::vector<std::string> NumberedLines(int count) {

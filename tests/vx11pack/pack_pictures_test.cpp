@@ -1,6 +1,8 @@
 // Pictures in the tool: PCX kept as it is, PNG converted (exact or median cut), PCX decoded as
 // shown.
 #include <gtest/gtest.h>
+
+#include <iterator>
 #include <png.h>
 
 #include <cmath>
@@ -264,7 +266,7 @@ TEST(DecodePcxAsShown, ReadsRunsAsTheReaderDoes) {
     std::vector<std::uint8_t> pcx(128, 0);
     pcx[0] = 10;
     pcx[66] = static_cast<std::uint8_t>(c.rowLength);
-    pcx.insert(pcx.end(), c.body.begin(), c.body.end());
+    std::copy(c.body.begin(), c.body.end(), std::back_inserter(pcx));
     // Only completed rows reach the screen: colour 0 runs fill the rest of the 200 rows.
     for (int i = 0; i < 200 * 320 / 63 + 2; ++i) pcx.insert(pcx.end(), {0xFF, 0});
     const IndexedImage shown = vx11pack::DecodePcxAsShown(pcx);

@@ -36,6 +36,10 @@ int RunHeadless(platform::PcConfig config, const std::string& scriptPath) {
   platform::Pc pc(host, std::move(config));
   const shell::RunOutcome outcome = shell::RunProgram(pc);
   host.Finish(pc);
+  if (pc.OutOfPageStores() != 0) {
+    std::fprintf(stderr, "vx11: %llu stores outside the screen's page\n",
+                 static_cast<unsigned long long>(pc.OutOfPageStores()));
+  }
   shell::ReportOutcome(outcome);
   return outcome.exitCode;
 }

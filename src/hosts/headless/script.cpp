@@ -1,6 +1,12 @@
 // Parsing the headless script: commands, key names with modifiers, UTF-8 text through the code page.
 #include "hosts/headless/script.h"
 
+// GCC 12 at -O2 takes the string of an inactive alternative of Command for uninitialised when a
+// command is appended (a known false positive of std::variant with std::string members).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <cctype>
 #include <charconv>
 

@@ -1,4 +1,4 @@
-// PNG output through libpng.
+// PNG output and input through libpng.
 #include "hosts/render/png_file.h"
 
 #include <cstdio>
@@ -21,9 +21,9 @@ bool WritePng(const Frame& frame, const std::string& path) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < frame.height; ++y) {
     png_write_row(png, &frame.rgb[static_cast<std::size_t>(y) * frame.width * 3]);
@@ -35,6 +35,27 @@ bool WritePng(const Frame& frame, const std::string& path) {
   (void)frame;
   (void)path;
   return false;
+#endif
+}
+
+std::optional<Frame> ReadPng(const std::string& path) {
+#ifdef VX11_HAVE_PNG
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  Frame frame;
+  frame.width = static_cast<int>(image.width);
+  frame.height = static_cast<int>(image.height);
+  frame.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, frame.rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return frame;
+#else
+  (void)path;
+  return std::nullopt;
 #endif
 }
 

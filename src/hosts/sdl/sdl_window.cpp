@@ -1,0 +1,147 @@
+// Opening the window and drawing frames into it: whole multiples with nearest pixels, other
+// sizes through a whole-multiple copy filtered down, so pixels stay sharp at any size.
+#include "hosts/sdl/sdl_window.h"
+
+#include <algorithm>
+
+namespace sdl {
+
+namespace {
+
+constexpr const char* kTitle = "Vexmorandil XI.";
+
+// The largest whole multiple of 720 x 400 that fits the desktop's usable area.
+int DefaultScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int margin = 64;  // window decorations
+  return std::max(1, std::min(usable.w / 720, (usable.h - margin) / 400));
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const SdlOptions& options, std::string& error) {
+  std::unique_ptr<Window> w(new Window());
+  w->scale_ = options.scale;
+  const int k = DefaultScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720 * k,
+                                400 * k, flags);
+  if (!w->window_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 360, 200);
+  // No vertical sync: the Pc keeps its own 70 Hz, and a present must never wait for 60.
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
+    w->targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    if (info.max_texture_width > 0) {
+      w->maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    }
+  }
+  if (options.grabKeyboard) SDL_SetWindowKeyboardGrab(w->window_, SDL_TRUE);
+  SDL_StartTextInput();
+  return w;
+}
+
+Window::~Window() {
+  for (SDL_Texture* t : {text_, graphics_, sharp_}) {
+    if (t) SDL_DestroyTexture(t);
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+SDL_Texture* Window::SourceTexture(int width, int height) {
+  SDL_Texture*& slot = width == 720 ? text_ : graphics_;
+  if (!slot) {
+    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width,
+                             height);
+    if (slot) SDL_SetTextureScaleMode(slot, SDL_ScaleModeNearest);
+  }
+  return slot;
+}
+
+SDL_Texture* Window::SharpTexture(int width, int height) {
+  if (sharp_ && (sharpW_ != width || sharpH_ != height)) {
+    SDL_DestroyTexture(sharp_);
+    sharp_ = nullptr;
+  }
+  if (!sharp_) {
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width,
+                               height);
+    if (!sharp_) return nullptr;
+    SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    sharpW_ = width;
+    sharpH_ = height;
+  }
+  return sharp_;
+}
+
+void Window::SetFrame(const render::Frame& frame) {
+  SDL_Texture* texture = SourceTexture(frame.width, frame.height);
+  if (!texture) return;
+  SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 3);
+  frameW_ = frame.width;
+  frameH_ = frame.height;
+}
+
+Rect Window::Picture() const {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  return PictureRect(frameW_ == 320, outW, outH, scale_);
+}
+
+void Window::ToOutput(int& x, int& y) const {
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (winW > 0 && winH > 0) {
+    x = static_cast<int>(static_cast<long long>(x) * outW / winW);
+    y = static_cast<int>(static_cast<long long>(y) * outH / winH);
+  }
+}
+
+void Window::Draw() {
+  SDL_Texture* shown = frameW_ == 0 ? nullptr : SourceTexture(frameW_, frameH_);
+  const Rect r = Picture();
+  const SDL_Rect place{r.x, r.y, r.w, r.h};
+  if (shown) {
+    const int kx = (r.w + frameW_ - 1) / frameW_;
+    const int ky = (r.h + frameH_ - 1) / frameH_;
+    const bool whole = r.w == frameW_ * kx && r.h == frameH_ * ky;
+    if (!whole && targets_ && frameW_ * kx <= maxTexture_ && frameH_ * ky <= maxTexture_) {
+      SDL_Texture* sharp = SharpTexture(frameW_ * kx, frameH_ * ky);
+      if (sharp && SDL_SetRenderTarget(renderer_, sharp) == 0) {
+        SDL_RenderCopy(renderer_, shown, nullptr, nullptr);
+        shown = sharp;
+      }
+    }
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (shown) SDL_RenderCopy(renderer_, shown, nullptr, &place);
+  SDL_RenderPresent(renderer_);
+}
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::SetPointerOverPicture(bool over) {
+  if (over == pointerHidden_) return;
+  pointerHidden_ = over;
+  SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+}
+
+}  // namespace sdl

@@ -1,0 +1,153 @@
+// Splitting the input stream into keys and mouse reports.
+#include "hosts/terminal/input_decoder.h"
+
+#include "hosts/terminal/escape_keys.h"
+#include "hosts/terminal/sgr_mouse.h"
+#include "platform/pc_keys.h"
+#include "text/code_page.h"
+
+namespace terminal {
+
+namespace {
+
+using platform::Key;
+using platform::Modifiers;
+using platform::NamedKey;
+
+constexpr char kEsc = '\x1b';
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;  // a stray continuation byte or an invalid lead
+}
+
+// The key a single byte below 80h types, with Alt when it came after an ESC.
+std::optional<Key> KeyFromByte(unsigned char byte, bool alt) {
+  const Modifiers plain{.alt = alt};
+  switch (byte) {
+    case 0x0D:
+      return platform::PcKey(NamedKey::Enter, plain);
+    case 0x0A:  // Ctrl+Enter sends a line feed
+      return platform::PcKey(NamedKey::Enter, {.ctrl = true, .alt = alt});
+    case 0x09:
+      return platform::PcKey(NamedKey::Tab, plain);
+    case 0x08:
+    case 0x7F:
+      return platform::PcKey(NamedKey::Backspace, plain);
+    case 0x00:
+      return Key{0, 3};  // Ctrl+Space and Ctrl+2 give the PC's Ctrl+2
+    case 0x1C:
+      return Key{0x1C, 43};  // Ctrl+backslash
+    case 0x1D:
+      return Key{0x1D, 27};  // Ctrl+]
+    case 0x1E:
+      return Key{0x1E, 7};  // Ctrl+6
+    case 0x1F:
+      return Key{0x1F, 12};  // Ctrl+-
+    default:
+      break;
+  }
+  if (byte >= 0x01 && byte <= 0x1A) {
+    return platform::CharacterKey(static_cast<std::uint8_t>('a' + byte - 1),
+                                  {.ctrl = true, .alt = alt});
+  }
+  if (byte >= 0x20 && byte < 0x7F) return platform::CharacterKey(byte, plain);
+  return std::nullopt;
+}
+
+}  // namespace
+
+InputDecoder::InputDecoder(const std::vector<KeyBinding>& bindings) {
+  for (const KeyBinding& binding : bindings) {
+    // Only escape sequences: single control bytes are decoded the same way everywhere.
+    if (binding.sequence.size() >= 2 && binding.sequence[0] == kEsc) {
+      bindings_.emplace(binding.sequence, binding.key);
+    }
+  }
+}
+
+void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
+  pending_.append(bytes);
+  Run(false, out);
+}
+
+void InputDecoder::Expire(std::vector<InputEvent>& out) { Run(true, out); }
+
+void InputDecoder::Run(bool expired, std::vector<InputEvent>& out) {
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    const std::size_t used = DecodeOne(std::string_view(pending_).substr(at), expired, out);
+    if (used == 0) break;
+    at += used;
+  }
+  pending_.erase(0, at);
+}
+
+std::size_t InputDecoder::DecodeSequence(std::string_view bytes, bool expired,
+                                         std::vector<InputEvent>& out) const {
+  const std::size_t length = EscapeSequenceLength(bytes);
+  if (length == 0) {
+    if (!expired) return 0;
+    if (bytes.size() > 2) return bytes.size();  // a sequence cut short is dropped
+    // ESC [ or ESC O with nothing after it in time: Alt with that key.
+    if (const auto key = KeyFromByte(static_cast<unsigned char>(bytes[1]), true)) {
+      out.emplace_back(*key);
+    }
+    return 2;
+  }
+  const std::string_view sequence = bytes.substr(0, length);
+  if (const auto found = bindings_.find(sequence); found != bindings_.end()) {
+    out.emplace_back(found->second);
+  } else if (const auto mouse = MouseFromSgr(sequence)) {
+    out.emplace_back(*mouse);
+  } else if (const auto old = MouseFromX10(sequence)) {
+    out.emplace_back(*old);
+  } else if (const auto key = KeyFromEscapeSequence(sequence)) {
+    out.emplace_back(*key);
+  }
+  return length;  // an unknown sequence is dropped whole
+}
+
+std::size_t InputDecoder::DecodeOne(std::string_view bytes, bool expired,
+                                    std::vector<InputEvent>& out) const {
+  bool alt = false;
+  std::size_t prefix = 0;
+  if (bytes[0] == kEsc) {
+    if (bytes.size() == 1) {
+      if (!expired) return 0;
+      out.emplace_back(platform::PcKey(NamedKey::Esc, {}));
+      return 1;
+    }
+    if (bytes[1] == '[' || bytes[1] == 'O') return DecodeSequence(bytes, expired, out);
+    if (bytes[1] == kEsc) {  // Esc pressed twice: the first stands alone
+      out.emplace_back(platform::PcKey(NamedKey::Esc, {}));
+      return 1;
+    }
+    alt = true;
+    prefix = 1;
+  }
+  const auto lead = static_cast<unsigned char>(bytes[prefix]);
+  if (lead < 0x80) {
+    if (const auto key = KeyFromByte(lead, alt)) out.emplace_back(*key);
+    return prefix + 1;
+  }
+  const std::size_t length = Utf8Length(lead);
+  if (bytes.size() - prefix < length) {
+    return expired ? bytes.size() : 0;  // a character cut short is dropped
+  }
+  std::size_t pos = 0;
+  const std::string_view character = bytes.substr(prefix, length);
+  const char32_t cp = text::DecodeUtf8(character, pos);
+  if (cp != 0xFFFFFFFF && pos == length) {
+    if (const auto byte = text::FromUnicode(cp)) {
+      out.emplace_back(platform::CharacterKey(*byte, {.alt = alt}));
+    }
+    return prefix + length;
+  }
+  return prefix + (pos == 0 ? 1 : pos);  // malformed: skip what was read
+}
+
+}  // namespace terminal

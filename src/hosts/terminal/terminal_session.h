@@ -1,0 +1,62 @@
+// The real terminal: opening it, raw mode and the alternate screen, its size, and writes.
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "hosts/terminal/terminal_caps.h"
+
+namespace terminal {
+
+struct TerminalSize {
+  int width = 80;
+  int height = 25;
+  double cellAspect = 2.0;  // a cell's height over its width, when the terminal reports pixels
+};
+
+class TerminalSession {
+ public:
+  // Opens the controlling terminal (or standard input and output when they are one) and reads
+  // its description; none, with a message, when there is no usable terminal.
+  static std::unique_ptr<TerminalSession> Open(std::string& error);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Raw input (no echo, no signals from keys, no flow control), the alternate screen, keypad
+  // keys as described, no autowrap, cursor hidden; with `mouse`, SGR mouse reports of presses,
+  // releases and drags.
+  void Take(bool mouse);
+  // Everything back as it was found. Safe to call when not taken.
+  void GiveBack();
+  bool Taken() const { return taken_; }
+
+  int Fd() const { return fd_; }
+  const termios& Original() const { return original_; }  // the settings found at the start
+  const TerminalCaps& Caps() const { return caps_; }
+  TerminalSize Size() const;
+
+  // Writes all of `bytes`; false (and no more writes) once the terminal is gone.
+  bool Write(std::string_view bytes);
+  bool Gone() const { return gone_; }
+  void MarkGone() { gone_ = true; }
+
+  // The bytes that give the terminal back (also what the crash handler writes).
+  std::string ResetSequence() const;
+
+ private:
+  TerminalSession(int fd, bool ownsFd, TerminalCaps caps, const termios& original);
+
+  int fd_;
+  bool ownsFd_;
+  TerminalCaps caps_;
+  termios original_;
+  bool taken_ = false;
+  bool mouse_ = false;
+  bool gone_ = false;
+};
+
+}  // namespace terminal

@@ -1,0 +1,28 @@
+// The page's side of the browser host's calls (page_calls.h), linked into vx11.js. The work is
+// done by the page (page.js), which hands itself over as Module.vx11Page.
+mergeInto(LibraryManager.library, {
+  // The one import that sleeps: Asyncify unwinds the reader here and the page's wake-up
+  // rewinds it.
+  vx11_wait__deps: ['$Asyncify'],
+  vx11_wait: function(delayMs, timed) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module.vx11Page.sleep(delayMs, timed !== 0, wakeUp);
+    });
+  },
+
+  vx11_draw: function(rgba, width, height) {
+    Module.vx11Page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  },
+
+  vx11_store_file: function(name, data, size) {
+    Module.vx11Page.storeFile(UTF8ToString(name), HEAPU8.slice(data, data + size));
+  },
+
+  vx11_offer_printout: function(data, size) {
+    Module.vx11Page.offerPrintout(HEAPU8.slice(data, data + size));
+  },
+
+  vx11_ended: function(exitCode) {
+    Module.vx11Page.ended(exitCode);
+  },
+});

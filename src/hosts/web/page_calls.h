@@ -1,0 +1,25 @@
+// What the browser host asks of the page (library_vx11.js): the one sleep, drawing, the
+// browser's storage, downloads, and the end of the run.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The reader's one suspension point in the browser. Returns once the page has fed input or,
+// when `timed`, at the first animation frame `delayMs` after the call; untimed, only input
+// wakes it. Nothing wakes it while the page is hidden, as animation frames stop there.
+void vx11_wait(double delayMs, int timed);
+
+// Shows a frame of width x height RGBA pixels.
+void vx11_draw(const std::uint8_t* rgba, int width, int height);
+
+// Keeps a file's bytes in the browser's storage, to be put back at the next start.
+void vx11_store_file(const char* name, const std::uint8_t* data, int size);
+
+// Offers a finished printout (UTF-8 text) as a download.
+void vx11_offer_printout(const std::uint8_t* data, int size);
+
+// The run is over, with this exit code; its report line, if any, went to standard output.
+void vx11_ended(int exitCode);
+}

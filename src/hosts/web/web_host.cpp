@@ -1,0 +1,169 @@
+// Drawing, sleeping and input for the browser host.
+#include "hosts/web/web_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "hosts/web/page_calls.h"
+
+namespace web {
+
+namespace {
+
+constexpr auto kLongestHeldRelease = std::chrono::milliseconds(250);
+// Waits with nothing new before the host sleeps until input: the reader has settled.
+constexpr int kQuietWaitsBeforeSleep = 2;
+// The cursor's blink phase is the shorter one; the characters' phase turns with every other.
+constexpr std::int64_t kPhaseTicks = 8;
+
+constexpr std::uint8_t Bit(platform::MouseButton button) {
+  return static_cast<std::uint8_t>(button);
+}
+
+}  // namespace
+
+WebHost::WebHost(BrowserFiles& files) : files_(files) {}
+
+void WebHost::DrawIfChanged(const platform::Pc& pc) {
+  const render::RenderOptions options = render::LiveFrame(pc.Tick());
+  const bool phaseTurned = (shownUsesBlink_ && options.blinkOn != shownOptions_.blinkOn) ||
+                           (shownUsesCursor_ && options.cursorOn != shownOptions_.cursorOn);
+  if (haveFrame_ && pc.Version() == shownVersion_ && !phaseTurned) return;
+  const render::Frame frame = render::RenderDisplay(pc, options);
+  const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
+  rgba_.resize(pixels * 4);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    rgba_[i * 4 + 0] = frame.rgb[i * 3 + 0];
+    rgba_[i * 4 + 1] = frame.rgb[i * 3 + 1];
+    rgba_[i * 4 + 2] = frame.rgb[i * 3 + 2];
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  vx11_draw(rgba_.data(), frame.width, frame.height);
+  haveFrame_ = true;
+  shownVersion_ = pc.Version();
+  shownOptions_ = options;
+  shownUsesBlink_ = frame.usesBlink;
+  shownUsesCursor_ = frame.usesCursor;
+}
+
+bool WebHost::MaySleepUntilInput(const platform::Pc& pc) const {
+  if (quietWaits_ < kQuietWaitsBeforeSleep || buttonsDown_ != 0 || heldReleases_ != 0) {
+    return false;  // a held button scrolls at the frame rate
+  }
+  switch (pc.CurrentWait()) {
+    case platform::WaitKind::BlockingKeyRead:
+      return true;  // only a key ends it; the mouse is not asked
+    case platform::WaitKind::Poll:
+      return !pc.KeyWaiting() && !pc.MouseChangeUnseen();
+    case platform::WaitKind::None:
+      return false;  // a retrace wait is timed by nature
+  }
+  return false;
+}
+
+void WebHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
+  if (!fed_ && pc.Version() == lastWaitVersion_) {
+    quietWaits_ = std::min(quietWaits_ + 1, kQuietWaitsBeforeSleep);
+  } else {
+    quietWaits_ = 0;
+  }
+  fed_ = false;
+  lastWaitVersion_ = pc.Version();
+  if (ReleaseHeldButtons(pc)) {
+    fed_ = true;
+    return;
+  }
+  DrawIfChanged(pc);
+  files_.StoreChangedFiles();
+  // Every poll ends a printout under way before it waits; a retrace wait does not.
+  if (pc.CurrentWait() != platform::WaitKind::None) files_.OfferPrintout();
+
+  if (MaySleepUntilInput(pc)) {
+    if (!shownUsesBlink_ && !shownUsesCursor_) {
+      vx11_wait(0, 0);
+      return;
+    }
+    // Awake again when the next blink phase has begun (the current tick may be part gone).
+    const std::int64_t tick = pc.Tick();
+    const std::int64_t next = (tick / kPhaseTicks + 1) * kPhaseTicks;
+    vx11_wait(static_cast<double>(next - tick) * 1000.0 / platform::kTicksPerSecond, 1);
+    return;
+  }
+  const auto now = Now();
+  const double delay =
+      deadline > now ? std::chrono::duration<double, std::milli>(deadline - now).count() : 0.0;
+  vx11_wait(delay, 1);
+}
+
+bool WebHost::Key(platform::Pc& pc, platform::Key key) {
+  pc.PushKey(key);
+  fed_ = true;
+  return true;
+}
+
+bool WebHost::Pointer(platform::Pc& pc, double x, double y, double width, double height) {
+  if (!pc.MousePresent() || !(width > 0) || !(height > 0)) return false;
+  const auto scale = [](double offset, double span, int units) {
+    const double at = std::floor(offset / span * units);
+    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(units - 1)));
+  };
+  const int driverX = scale(x, width, 640);
+  const int driverY = scale(y, height, 200);
+  if (driverX == pc.MouseX() && driverY == pc.MouseY()) return false;
+  pc.MoveMouse(driverX, driverY);
+  fed_ = true;
+  return true;
+}
+
+bool WebHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) {
+  if (!pc.MousePresent()) return false;
+  const std::uint8_t bit = Bit(button);
+  if (down) {
+    heldReleases_ &= static_cast<std::uint8_t>(~bit);  // pressed again: it stays down
+    buttonsDown_ |= bit;
+    pc.SetMouseButton(button, true);
+  } else {
+    if ((buttonsDown_ & bit) == 0) return false;
+    buttonsDown_ &= static_cast<std::uint8_t>(~bit);
+    if (pc.MouseChangeUnseen()) {
+      if (heldReleases_ == 0) heldSince_ = Now();
+      heldReleases_ |= bit;
+    } else {
+      pc.SetMouseButton(button, false);
+    }
+  }
+  fed_ = true;
+  return true;
+}
+
+bool WebHost::LetGoOfButtons(platform::Pc& pc) {
+  bool any = false;
+  for (const auto button : {platform::MouseButton::Left, platform::MouseButton::Right}) {
+    if (buttonsDown_ & Bit(button)) any = Button(pc, button, false) || any;
+  }
+  return any;
+}
+
+bool WebHost::ReleaseHeldButtons(platform::Pc& pc) {
+  if (heldReleases_ == 0) return false;
+  if (pc.MouseChangeUnseen() && Now() - heldSince_ < kLongestHeldRelease) return false;
+  for (const auto button : {platform::MouseButton::Left, platform::MouseButton::Right}) {
+    if (heldReleases_ & Bit(button)) pc.SetMouseButton(button, false);
+  }
+  heldReleases_ = 0;
+  return true;
+}
+
+void WebHost::RequestClose(platform::Pc& pc) {
+  pc.RequestClose();
+  fed_ = true;
+}
+
+void WebHost::Finish(const platform::Pc& pc) {
+  DrawIfChanged(pc);
+  files_.StoreChangedFiles();
+  files_.OfferPrintout();
+}
+
+}  // namespace web

@@ -1,0 +1,64 @@
+// The browser host: draws into the page's canvas at each yield, sleeps in the page until input
+// or the next frame, and takes the page's keys, pointer and close request.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hosts/render/display.h"
+#include "hosts/web/browser_files.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace web {
+
+class WebHost : public platform::Host {
+ public:
+  explicit WebHost(BrowserFiles& files);
+
+  // Nothing reaches the screen before the browser gets control again, so the frame is drawn
+  // just before each sleep instead.
+  void Present(const platform::Pc&) override {}
+  // Draws what changed, stores changed files, then sleeps once in the page: until input or
+  // the deadline, at the first animation frame past it. A reader that has waited twice with
+  // nothing new while it only waits for input sleeps until input (or the next blink phase).
+  void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
+  platform::Clock::time_point Now() const override { return platform::Clock::now(); }
+
+  // Input from the page, taken while the reader sleeps; each says whether the Pc got anything.
+  bool Key(platform::Pc& pc, platform::Key key);
+  // A pointer at (x, y) on the picture shown width x height (any unit), to the driver's space.
+  bool Pointer(platform::Pc& pc, double x, double y, double width, double height);
+  bool Button(platform::Pc& pc, platform::MouseButton button, bool down);
+  // The page lost the focus: a button let go elsewhere would never be seen released.
+  bool LetGoOfButtons(platform::Pc& pc);
+  void RequestClose(platform::Pc& pc);
+
+  // After the run: the last screen, and the files the shutdown wrote.
+  void Finish(const platform::Pc& pc);
+
+ private:
+  void DrawIfChanged(const platform::Pc& pc);
+  bool ReleaseHeldButtons(platform::Pc& pc);
+  bool MaySleepUntilInput(const platform::Pc& pc) const;
+
+  BrowserFiles& files_;
+  bool haveFrame_ = false;
+  std::uint64_t shownVersion_ = 0;
+  render::RenderOptions shownOptions_{};
+  bool shownUsesBlink_ = false;
+  bool shownUsesCursor_ = false;
+  std::vector<std::uint8_t> rgba_;
+
+  bool fed_ = false;  // input arrived since the last wait began
+  std::uint64_t lastWaitVersion_ = 0;
+  int quietWaits_ = 0;
+
+  std::uint8_t buttonsDown_ = 0;
+  // Buttons let go before the program saw them pressed (a quick tap): the release waits until
+  // it has, or a quarter of a second, so a click is never lost between two polls of the driver.
+  std::uint8_t heldReleases_ = 0;
+  platform::Clock::time_point heldSince_{};
+};
+
+}  // namespace web

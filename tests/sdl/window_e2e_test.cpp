@@ -1,0 +1,380 @@
+// End to end: the real window under a private Xvfb, driven with xdotool; every screenshot the
+// F12 key writes is compared pixel for pixel with the headless png dump of the same input.
+#include <gtest/gtest.h>
+
+#ifdef VX11_HAVE_SDL
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hosts/render/png_file.h"
+#include "hosts/sdl/picture_layout.h"
+#include "render/golden_png.h"
+#include "support/archive_builder.h"
+#include "support/scenario.h"
+#include "text/code_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStepLimit = std::chrono::seconds(60);
+
+std::optional<fs::path> FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const fs::path candidate = fs::path(dir) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+// Polls `done` until it holds or the limit passes.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = kStepLimit) {
+  const auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+// A child process, killed at the end of the test if it is still running.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        const fs::path& cwd, const fs::path& output, int keepFd = -1) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+      for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int in = ::open("/dev/null", O_RDONLY);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      for (int fd = 3; fd < 256; ++fd) {
+        if (fd != keepFd) ::close(fd);
+      }
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
+      ::_exit(127);
+    }
+  }
+  // Asked to stop first, so an X server takes its socket and lock file with it.
+  ~Child() {
+    if (pid_ <= 0 || Ended()) return;
+    ::kill(pid_, SIGTERM);
+    if (!WaitUntil([&] { return Ended().has_value(); }, std::chrono::seconds(10))) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The exit status once the process has ended (-1 for a signal).
+  std::optional<int> Ended() {
+    if (!status_ && pid_ > 0) {
+      int raw = 0;
+      if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    return status_;
+  }
+  void Signal(int sig) const { ::kill(pid_, sig); }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// A private X server; its display number comes back through -displayfd.
+class PrivateXvfb {
+ public:
+  PrivateXvfb(const fs::path& xvfb, const fs::path& logFolder) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    server_.emplace(std::vector<std::string>{xvfb.string(), "-displayfd", std::to_string(fds[1]),
+                                             "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                    std::vector<std::string>{}, logFolder, logFolder / "xvfb.log", fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end && ::poll(&p, 1, 1000) >= 0) {
+      char c = 0;
+      if ((p.revents & (POLLIN | POLLHUP)) == 0) continue;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number.push_back(c);
+    }
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  const std::string& Display() const { return display_; }
+
+ private:
+  std::optional<Child> server_;
+  std::string display_;
+};
+
+// A 320 x 200 PCX picture with its 256-colour palette, run-length encoded.
+std::vector<std::uint8_t> Pcx(const std::function<std::uint8_t(int, int)>& pixel,
+                              const std::function<std::array<std::uint8_t, 3>(int)>& colour) {
+  std::vector<std::uint8_t> pcx(128, 0);
+  pcx[0] = 10;
+  pcx[1] = 5;
+  pcx[2] = 1;
+  pcx[3] = 8;
+  pcx[8] = 319 & 0xFF;
+  pcx[9] = 319 >> 8;
+  pcx[10] = 199;
+  pcx[65] = 1;
+  pcx[66] = 320 & 0xFF;
+  pcx[67] = 320 >> 8;
+  for (int y = 0; y < 200; ++y) {
+    int x = 0;
+    while (x < 320) {
+      const std::uint8_t v = pixel(x, y);
+      int run = 1;
+      while (x + run < 320 && run < 63 && pixel(x + run, y) == v) ++run;
+      if (run > 1 || v >= 0xC0) pcx.push_back(static_cast<std::uint8_t>(0xC0 + run));
+      pcx.push_back(v);
+      x += run;
+    }
+  }
+  pcx.push_back(12);
+  for (int i = 0; i < 256; ++i) {
+    const auto rgb = colour(i);
+    pcx.insert(pcx.end(), rgb.begin(), rgb.end());
+  }
+  return pcx;
+}
+
+std::string Latin(const std::string& utf8) {
+  std::vector<std::uint8_t> bytes;
+  text::Utf8ToBytes(utf8, bytes);
+  return {bytes.begin(), bytes.end()};
+}
+
+// An issue with one logo under all three names (so the random pick does not matter), the
+// first article and the first picture of the picture menu.
+void WriteIssue(const fs::path& folder) {
+  const auto logo =
+      Pcx([](int x, int y) { return static_cast<std::uint8_t>((x / 5 + y / 5) & 0xFF); },
+          [](int i) {
+            return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i),
+                                               static_cast<std::uint8_t>(255 - i),
+                                               static_cast<std::uint8_t>(i * 4)};
+          });
+  const auto picture = Pcx([](int x, int y) { return static_cast<std::uint8_t>((x * y) >> 6); },
+                           [](int i) {
+                             return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i / 2),
+                                                                static_cast<std::uint8_t>(i),
+                                                                static_cast<std::uint8_t>(200)};
+                           });
+  std::vector<std::string> lines;
+  lines.push_back(Latin("Üdvözöljük a Vexmorandil XI. számában!"));
+  for (int i = 1; i <= 40; ++i) {
+    lines.push_back(
+        Latin("Sor " + std::to_string(i) + ": árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ ─┼─ ░▒▓█"));
+  }
+  testsupport::WriteBytes(
+      (folder / "VX11.DAT").string(),
+      testsupport::BuildArchive({{"ZORBLOG2.PCX", logo},
+                                 {"VX11LOG1.PCX", logo},
+                                 {"T8.PCX", logo},
+                                 {"BEVEZETO.DAT", testsupport::ArticleData(lines)},
+                                 {"BALATON.PCX", picture}}));
+}
+
+// The text column and row (1-based) where `needle` starts in a `text` dump, if it is there.
+std::optional<std::pair<int, int>> FindInTextDump(const std::string& dump,
+                                                  const std::string& needle) {
+  std::istringstream in(dump);
+  std::string line;
+  for (int row = 1; std::getline(in, line); ++row) {
+    const std::size_t at = line.find(needle);
+    if (at == std::string::npos) continue;
+    int column = 1;
+    std::size_t pos = 0;
+    while (pos < at) {
+      text::DecodeUtf8(line, pos);
+      ++column;
+    }
+    return std::pair{column, row};
+  }
+  return std::nullopt;
+}
+
+class SdlWindowEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = FindOnPath("Xvfb");
+    xdotool_ = FindOnPath("xdotool");
+    if (!xvfb_ || !xdotool_) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    if (!rendertest::PngSupported()) GTEST_SKIP() << "this build writes no PNG files";
+  }
+
+  // Runs xdotool on the private display; its standard output.
+  std::string Xdotool(const std::string& arguments, int* status = nullptr) {
+    const std::string command =
+        "DISPLAY=" + display_ + " " + xdotool_->string() + " " + arguments + " 2>/dev/null";
+    std::string out;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+      const int raw = ::pclose(pipe);
+      if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    return out;
+  }
+
+  // Presses F12 until the window's screenshot shows what the headless dump shows.
+  void ExpectWindowShows(const fs::path& expectedPng, const std::string& step) {
+    const auto expected = render::ReadPng(expectedPng.string());
+    ASSERT_TRUE(expected.has_value()) << "no headless dump for " << step;
+    std::optional<render::Frame> last;
+    const bool matched = WaitUntil([&] {
+      char name[32];
+      std::snprintf(name, sizeof name, "vx11-%04d.png", ++shots_);
+      const fs::path shot = shots_folder_ / name;
+      Xdotool("key F12");
+      if (!WaitUntil([&] { return fs::exists(shot); }, std::chrono::seconds(20))) return false;
+      last = render::ReadPng(shot.string());
+      return last && rendertest::Compare(*last, *expected).count == 0;
+    });
+    if (!matched && last) {
+      const fs::path keep = fs::path(VX11_BUILD_DIR) / ("sdl-e2e-" + step + ".actual.png");
+      render::WritePng(*last, keep.string());
+      ADD_FAILURE() << step
+                    << ": the window never showed the headless dump; its last screenshot: " << keep;
+    }
+    EXPECT_TRUE(matched) << step;
+  }
+
+  std::optional<fs::path> xvfb_, xdotool_;
+  std::string display_;
+  fs::path shots_folder_;
+  int shots_ = 0;
+};
+
+TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAsLogout) {
+  testsupport::TempFolder headlessIssue, windowIssue, shots;
+  WriteIssue(headlessIssue.Path());
+  WriteIssue(windowIssue.Path());
+  shots_folder_ = shots.Path();
+
+  // The headless run: once for where the menu's first row is, then the whole way.
+  // Each dump waits a second of virtual time after its input, so it shows where the input led
+  // and not the screen of a poll on the way (a fade, a wait for the button's release).
+  const std::string toMenu =
+      "png prompt.png\ntype s\ntype v\ntype 1\nwait 1000\npng logo.png\nkey Enter\nwait 1000\n"
+      "png menu.png\ntext menu.txt\n";
+  testsupport::RunScript(headlessIssue, toMenu);
+  const auto login = FindInTextDump(testsupport::ReadText(headlessIssue.File("menu.txt")), "LOGIN");
+  ASSERT_TRUE(login.has_value()) << "no LOGIN row in the menu";
+  const auto [loginColumn, loginRow] = *login;
+  const std::string rest = "click " + std::to_string(loginColumn + 1) + " " +
+                           std::to_string(loginRow) +
+                           "\nwait 1000\npng article.png\nkey Esc\nwait 1000\npng menu2.png\n"
+                           "key Down\nkey Down\nkey Down\nkey Enter\nwait 1000\npng submenu.png\n"
+                           "key Enter\nwait 1000\npng picture.png\n";
+  testsupport::RunScript(headlessIssue, toMenu + rest);
+  for (const char* dump : {"prompt", "logo", "menu", "article", "menu2", "submenu", "picture"}) {
+    ASSERT_TRUE(fs::exists(headlessIssue.Path() / (std::string(dump) + ".png"))) << dump;
+  }
+
+  // The window.
+  PrivateXvfb x(*xvfb_, shots.Path());
+  display_ = x.Display();
+  ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+  // In a sanitizer build the leak check stays off for the window: SDL loads and unloads the X
+  // libraries at run time, and what they keep until the exit cannot be told from a leak.
+  Child reader({VX11_BINARY, "--frontend=sdl", "--dir=" + windowIssue.Path().string()},
+               {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
+               shots.Path(), shots.Path() / "reader.log");
+  ASSERT_TRUE(reader.Started());
+  std::string window;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::istringstream(Xdotool("search --name \"Vexmorandil XI\"")) >> window;
+    return !window.empty() || reader.Ended().has_value();
+  }));
+  ASSERT_FALSE(window.empty()) << testsupport::ReadText((shots.Path() / "reader.log").string());
+  Xdotool("windowfocus --sync " + window);
+
+  const fs::path dumps = headlessIssue.Path();
+  ExpectWindowShows(dumps / "prompt.png", "prompt");
+  Xdotool("type sv1");
+  ExpectWindowShows(dumps / "logo.png", "logo");
+  Xdotool("key Return");
+  ExpectWindowShows(dumps / "menu.png", "menu");
+
+  // A click on the first row, through the window's mapping of pixels to the driver's cells.
+  int width = 0, height = 0;
+  {
+    std::istringstream geometry(Xdotool("getwindowgeometry --shell " + window));
+    std::string line;
+    while (std::getline(geometry, line)) {
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+  }
+  ASSERT_GT(width, 0);
+  const sdl::Rect picture = sdl::PictureRect(false, width, height, sdl::ScaleMode::Integer);
+  const int px = picture.x + (loginColumn * 9 + 4) * picture.w / 720;
+  const int py = picture.y + ((loginRow - 1) * 16 + 8) * picture.h / 400;
+  Xdotool("mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) +
+          " click 1");
+  ExpectWindowShows(dumps / "article.png", "article");
+  Xdotool("key Escape");
+  ExpectWindowShows(dumps / "menu2.png", "menu again");
+  Xdotool("key Down Down Down Return");
+  ExpectWindowShows(dumps / "submenu.png", "picture menu");
+  Xdotool("key Return");
+  ExpectWindowShows(dumps / "picture.png", "picture");
+
+  // Closing ends the run as "LOGOUT" does: the shutdown runs and writes the bookmarks. SDL
+  // turns a SIGTERM into the same quit event that the desktop's close button gives.
+  reader.Signal(SIGTERM);
+  ASSERT_TRUE(WaitUntil([&] { return reader.Ended().has_value(); }));
+  EXPECT_EQ(*reader.Ended(), 0) << testsupport::ReadText((shots.Path() / "reader.log").string());
+  EXPECT_TRUE(fs::exists(windowIssue.Path() / "VX11.KJL"));
+
+  // VX11_E2E_KEEP=FOLDER keeps the dumps and the screenshots for a look.
+  if (const char* keep = std::getenv("VX11_E2E_KEEP")) {
+    for (const auto& [from, to] :
+         {std::pair{headlessIssue.Path(), "headless"}, std::pair{shots.Path(), "window"}}) {
+      fs::create_directories(fs::path(keep) / to);
+      fs::copy(from, fs::path(keep) / to,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+}  // namespace
+
+#else
+TEST(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAsLogout) {
+  GTEST_SKIP() << "built without SDL2";
+}
+#endif  // VX11_HAVE_SDL

@@ -1,0 +1,150 @@
+// The input stream: plain bytes, control keys, Alt as an ESC prefix, UTF-8 through the code
+// page, sequences split across reads, the escape delay, and the terminal description's keys.
+#include "hosts/terminal/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace terminal {
+namespace {
+
+std::vector<InputEvent> Decode(const std::string& bytes, bool expire = false) {
+  InputDecoder decoder;
+  std::vector<InputEvent> out;
+  decoder.Feed(bytes, out);
+  if (expire) decoder.Expire(out);
+  return out;
+}
+
+std::vector<std::pair<int, int>> Keys(const std::vector<InputEvent>& events) {
+  std::vector<std::pair<int, int>> keys;
+  for (const InputEvent& e : events) {
+    if (const auto* key = std::get_if<platform::Key>(&e))
+      keys.emplace_back(key->character, key->scan);
+  }
+  return keys;
+}
+
+TEST(InputDecoder, SingleKeys) {
+  struct Case {
+    std::string bytes;
+    const char* name;
+    int ch, scan;
+  };
+  const Case cases[] = {
+      {"a", "a", 'a', 30},
+      {"A", "Shift+a", 'A', 30},
+      {"7", "7", '7', 8},
+      {"\r", "Enter", 13, 28},
+      {"\n", "Ctrl+Enter", 10, 28},
+      {"\t", "Tab", 9, 15},
+      {"\x7f", "Backspace", 8, 14},
+      {"\x08", "Backspace as ^H", 8, 14},
+      {"\x03", "Ctrl+C, an ordinary key", 3, 46},
+      {"\x06", "Ctrl+F", 6, 33},
+      {"\x1a", "Ctrl+Z", 26, 44},
+      {"\x1b"
+       "a",
+       "Alt+a", 0, 30},
+      {"\x1b"
+       "F",
+       "Alt+Shift+f", 0, 33},
+      {"\x1b"
+       "1",
+       "Alt+1", 0, 120},
+      {"\x1b"
+       "0",
+       "Alt+0", 0, 129},
+      {"\x1b\r", "Alt+Enter", 0, 28},
+      {"\xc3\xa1", "á", 0xA0, 0},
+      {"\xc3\xa9", "é", 0x82, 0},
+      {"\xc5\x91", "ő", 0x93, 0},
+      {"\xc5\xb1", "ű", 0x96, 0},
+      {"\xc5\x90", "Ő", 0xA7, 0},
+      {"\xc3\x81", "Á", 0x8F, 0},
+      {"\x1b[1;5P", "Ctrl+F1", 0, 94},
+      {"\x1b[21;3~", "Alt+F10", 0, 113},
+  };
+  for (const Case& c : cases) {
+    const auto keys = Keys(Decode(c.bytes));
+    ASSERT_EQ(keys.size(), 1u) << c.name;
+    EXPECT_EQ(keys[0], std::make_pair(c.ch, c.scan)) << c.name;
+  }
+}
+
+TEST(InputDecoder, CharactersTheCodePageLacksAreDropped) {
+  EXPECT_TRUE(Decode("\xe2\x82\xac").empty());  // €
+  EXPECT_EQ(Keys(Decode("\xe2\x82\xac"
+                        "b")),
+            (std::vector<std::pair<int, int>>{{'b', 48}}));
+  EXPECT_EQ(Keys(Decode("\x80z")), (std::vector<std::pair<int, int>>{{'z', 44}}));
+}
+
+TEST(InputDecoder, ManyEventsInOneRead) {
+  const auto events = Decode("\x1b[Ab\x1b[<0;5;6M\x1b[99~x\r");
+  ASSERT_EQ(events.size(), 5u);  // the unknown sequence is dropped whole
+  EXPECT_EQ(std::get<platform::Key>(events[0]).scan, 72);
+  EXPECT_EQ(std::get<platform::Key>(events[1]).character, 'b');
+  const MouseEvent press{MouseAction::Press, 0, 5, 6};
+  EXPECT_EQ(std::get<MouseEvent>(events[2]), press);
+  EXPECT_EQ(std::get<platform::Key>(events[3]).character, 'x');
+  EXPECT_EQ(std::get<platform::Key>(events[4]).character, 13);
+}
+
+TEST(InputDecoder, SequencesSplitAcrossReadsWait) {
+  InputDecoder decoder;
+  std::vector<InputEvent> out;
+  for (const char* part : {"\x1b", "[", "1;", "5", "P"}) {
+    EXPECT_TRUE(out.empty());
+    decoder.Feed(part, out);
+  }
+  ASSERT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{0, 94}}));
+  EXPECT_FALSE(decoder.HasPartial());
+
+  out.clear();
+  decoder.Feed("\xc5", out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(decoder.HasPartial());
+  decoder.Feed("\x91", out);
+  EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{0x93, 0}}));
+}
+
+TEST(InputDecoder, TheEscapeDelayEndsAnUnfinishedSequence) {
+  struct Case {
+    std::string bytes;
+    const char* name;
+    std::vector<std::pair<int, int>> keys;
+  };
+  const Case cases[] = {
+      {"\x1b", "a lone ESC is Esc", {{27, 1}}},
+      {"\x1b\x1b", "two ESCs are two Escs", {{27, 1}, {27, 1}}},
+      {"\x1b[", "ESC [ is Alt+[", {{0, 26}}},
+      {"\x1bO", "ESC O is Alt+Shift+o", {{0, 24}}},
+      {"\x1b[1;5", "a broken-off sequence gives nothing", {}},
+      {"\xc3", "half a character gives nothing", {}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder;
+    std::vector<InputEvent> out;
+    decoder.Feed(c.bytes, out);
+    const bool waited = decoder.HasPartial();
+    decoder.Expire(out);
+    EXPECT_TRUE(waited) << c.name;
+    EXPECT_FALSE(decoder.HasPartial()) << c.name;
+    EXPECT_EQ(Keys(out), c.keys) << c.name;
+  }
+}
+
+TEST(InputDecoder, TheDescriptionsKeysComeFirst) {
+  // The Linux console sends Shift+F3 as ESC [ 25 ~, which xterm's forms do not know.
+  InputDecoder decoder({{"\x1b[25~", {0, 86}}, {"\x7f", {0, 75}}});
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b[25~\x7f", out);
+  // Single control bytes are decoded the same way whatever the description says.
+  EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{0, 86}, {8, 14}}));
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,93 @@
+// The text page as terminal cells: the code page, colours, blink, centring, the mouse pointer,
+// and the notice for a terminal that is too small.
+#include "hosts/terminal/page_compose.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace terminal {
+namespace {
+
+TEST(PageCompose, CellsThroughTheCodePage) {
+  struct Case {
+    std::uint8_t ch, attr;
+    Cell cell;
+  };
+  const Case cases[] = {
+      {0x00, 0x07, {U' ', kDefaultColour, DosColour(0), 0}},  // code 0 is a blank
+      {0x20, 0xCE, {U' ', kDefaultColour, DosColour(4), 0}},  // a blank shows no blink
+      {0x41, 0x1E, {U'A', DosColour(14), DosColour(1), 0}},
+      {0x41, 0x9E, {U'A', DosColour(14), DosColour(1), kStyleBlink}},
+      {0x8F, 0x07, {U'Á', DosColour(7), DosColour(0), 0}},
+      {0x93, 0x70, {U'ő', DosColour(0), DosColour(7), 0}},
+      {0xA7, 0x0F, {U'Ő', DosColour(15), DosColour(0), 0}},
+      {0x96, 0x07, {U'ű', DosColour(7), DosColour(0), 0}},
+      {0x01, 0x07, {U'\u263A', DosColour(7), DosColour(0), 0}},
+      {0x1F, 0x07, {U'\u25BC', DosColour(7), DosColour(0), 0}},
+      {0xC4, 0x07, {U'\u2500', DosColour(7), DosColour(0), 0}},
+      {0xDB, 0x07, {U'\u2588', DosColour(7), DosColour(0), 0}},
+      {0xFF, 0x07, {U'\u00A0', DosColour(7), DosColour(0), 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PageCell(c.ch, c.attr), c.cell) << std::hex << int(c.ch) << " " << int(c.attr);
+  }
+}
+
+TEST(PageCompose, CentredInALargerTerminal) {
+  struct Case {
+    int width, height, left, top;
+  };
+  const Case cases[] = {{80, 25, 0, 0}, {81, 26, 0, 0}, {100, 30, 10, 2}, {200, 60, 60, 17}};
+  for (const Case& c : cases) {
+    const PageOrigin origin = CentrePage(c.width, c.height);
+    EXPECT_EQ(origin.left, c.left) << c.width << "x" << c.height;
+    EXPECT_EQ(origin.top, c.top) << c.width << "x" << c.height;
+  }
+}
+
+TEST(PageCompose, PageMarginsAndPointer) {
+  std::vector<std::uint8_t> page(4000);
+  for (int i = 0; i < 2000; ++i) {
+    page[i * 2] = static_cast<std::uint8_t>('a' + i % 26);
+    page[i * 2 + 1] = 0x1E;
+  }
+  Grid grid(100, 30);
+  const int pointer = 12 * 80 + 40;
+  ComposeTextPage(page, pointer, CentrePage(100, 30), grid);
+  EXPECT_EQ(grid.At(10, 2), (Cell{U'a', DosColour(14), DosColour(1), 0}));
+  EXPECT_EQ(grid.At(89, 26), PageCell(page[3998], 0x1E));
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{9, 2}, {90, 2}, {10, 1}, {10, 27}}) {
+    EXPECT_EQ(grid.At(x, y), Cell{}) << x << "," << y;  // the margins are the terminal's own
+  }
+  // The pointer's cell has its colours swapped: yellow on blue becomes light blue on brown.
+  EXPECT_EQ(PointerAttribute(0x1E), 0x69);
+  EXPECT_EQ(grid.At(50, 14), PageCell(page[pointer * 2], 0x69));
+  EXPECT_EQ(PointerAttribute(0x9F), 0xF9);  // blink and intensity stay
+}
+
+TEST(PageCompose, TooSmallNotice) {
+  Grid grid(60, 20);
+  ComposeTooSmall(grid);
+  std::vector<std::string> rows;
+  for (int y = 0; y < grid.height; ++y) {
+    std::string row;
+    for (int x = 0; x < grid.width; ++x) row.push_back(static_cast<char>(grid.At(x, y).ch));
+    rows.push_back(row);
+  }
+  EXPECT_NE(rows[8].find("at least 80 x 25"), std::string::npos) << rows[8];
+  EXPECT_NE(rows[9].find("This one is 60 x 20"), std::string::npos) << rows[9];
+  EXPECT_NE(rows[10].find("Ctrl+C"), std::string::npos) << rows[10];
+  // Centred: as many blanks before the first line as after it, give or take one.
+  const std::size_t start = rows[8].find_first_not_of(' ');
+  const std::size_t end = rows[8].find_last_not_of(' ');
+  EXPECT_LE(start - (59 - end), 1u);
+
+  Grid tiny(10, 2);  // narrower than the notice: cut, never out of bounds
+  ComposeTooSmall(tiny);
+  EXPECT_EQ(tiny.At(0, 0).ch, U'v');
+}
+
+}  // namespace
+}  // namespace terminal
