@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/pc.h"
+#include "platform/dos_errors.h"
 
 namespace platform {
 
@@ -23,6 +24,17 @@ constexpr std::uint16_t kWriteError = 101;
 constexpr std::uint16_t kWriteProtected = 150;  // critical error 0
 constexpr std::uint16_t kWriteFault = 160;      // critical error 10
 constexpr std::uint16_t kReadFault = 161;       // critical error 11
+
+// The mark DOS calls read-only: no write permission bit at all. The check is made here, since
+// the operating system lets root write any file.
+bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// DOS names in this program are plain file names in the issue folder.
+bool PlainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
+}  // namespace
 
 // What DOS would have answered for a host failure.
 std::uint16_t DosError(int err, bool writing) {
@@ -45,23 +57,10 @@ std::uint16_t DosError(int err, bool writing) {
     case ENOSPC:
     case EDQUOT:
       return kWriteError;
-    case EIO:
-      return writing ? kWriteFault : kReadFault;
-    default:
+    default:  // EIO and the rest: the drive's write or read fault
       return writing ? kWriteFault : kReadFault;
   }
 }
-
-// The mark DOS calls read-only: no write permission bit at all. The check is made here, since
-// the operating system lets root write any file.
-bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
-
-// DOS names in this program are plain file names in the issue folder.
-bool PlainName(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
-}
-
-}  // namespace
 
 std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& handle) {
   if (!PlainName(name)) return kPathNotFound;
