@@ -45,6 +45,12 @@ std::optional<TerminalCaps> LoadTerminalCaps(int fd, std::string& error) {
     return caps;
   }
   caps.described = true;
+  // Everything needed is copied out, so the loaded description is freed again on every way out.
+  struct FreeDescription {
+    ~FreeDescription() {
+      if (cur_term != nullptr) del_curterm(cur_term);
+    }
+  } freeDescription;
   if (StringCap("cup").empty()) {
     error = "the terminal '" + caps.name + "' cannot place its cursor";
     return std::nullopt;
