@@ -4,12 +4,13 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEBIAN_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libncurses-dev libpng-dev libsdl2-dev tmux xvfb xdotool clang libclang-rt-14-dev \
-  imagemagick netpbm
+  imagemagick netpbm xterm libchafa-dev
 ISSUE_DIR := build/release/issue
 FRONTEND ?=
 ARGS ?=
 
-.PHONY: all deps build release run test asan ci bench fuzz format clean
+.PHONY: all deps build release run test asan ci bench fuzz format clean \
+  web-deps web-test-deps web web-test web-measure
 
 all: build
 
@@ -57,6 +58,56 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz --target fuzzers -j $(JOBS)
 	bash fuzz/run.sh
+
+# The web page: Debian's Emscripten (no ports) builds vx11.js and vx11.wasm beside the page
+# in WEB_DIR, with the sample issue from the native release build.
+WEB_DIR ?= build/web
+WEB_BUILD ?= build/web-cmake
+WEB_NATIVE ?= build/release
+WEB_PACKAGES := emscripten
+WEB_TEST_PACKAGES := chromium
+# emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js.
+NODEJS_MODULES ?= $(firstword $(wildcard /usr/share/nodejs /usr/lib/nodejs))
+WEB_ENV := NODE_PATH=$(NODEJS_MODULES)
+
+define install_missing
+	@missing=""; \
+	for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -z "$$missing" ]; then exit 0; fi; \
+	if [ "$$(id -u)" = 0 ]; then \
+	  echo "Installing:$$missing"; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	else \
+	  echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
+	fi
+endef
+
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+
+web-test-deps:
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+
+web: deps web-deps
+	cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(WEB_NATIVE) --target issue -j $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	cp $(WEB_NATIVE)/issue/VX11.DAT $(WEB_DIR)/VX11.DAT
+
+# The browser tests compare with the native program's headless host.
+web-test: web web-test-deps
+	cmake --build $(WEB_NATIVE) --target vx11 -j $(JOBS)
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_NATIVE=$(abspath $(WEB_NATIVE))/vx11 npm test
+
+# Load time, sizes and the renderer's CPU while idle and hidden.
+web-measure: web web-test-deps
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) node measure.js
 
 format:
 	find src tests tools issue bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

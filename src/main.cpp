@@ -35,6 +35,10 @@ Options:
   --script=FILE                     the headless host's script (- for standard input)
   --adapter=vga|mono                the display adapter (default vga)
   --no-mouse                        no mouse driver
+  --graphics=auto|halfblock|sixel|kitty
+                                    how the terminal frontend draws pictures (default
+                                    auto: kitty or sixel graphics where the terminal
+                                    has them, otherwise half blocks)
   --printer=PATH|"|COMMAND"         where printouts go (default VX11.PRN in the issue
                                     folder); |lp pipes each printout to lp
   --printer-charset=cp437|utf8      the printout's bytes as stored, or as UTF-8
@@ -47,6 +51,7 @@ article (Shift+F1..F10 too), Alt+F1..F10 open one from a menu (Alt+1..Alt+0 too)
 struct Options {
   std::string frontend;
   std::string script;
+  std::string graphics;
   platform::PcConfig config;
 };
 
@@ -83,6 +88,11 @@ Options ParseOptions(int argc, char** argv) {
         BadOption("unknown frontend '" + std::string(*v) + "'");
       }
       options.frontend = *v;
+    } else if (auto v = ValueOf(arg, "--graphics")) {
+      if (*v != "auto" && *v != "halfblock" && *v != "sixel" && *v != "kitty") {
+        BadOption("unknown graphics '" + std::string(*v) + "'");
+      }
+      options.graphics = *v;
     } else if (auto v = ValueOf(arg, "--script")) {
       options.script = *v;
     } else if (auto v = ValueOf(arg, "--adapter")) {
@@ -111,6 +121,7 @@ Options ParseOptions(int argc, char** argv) {
       BadOption("unknown option '" + std::string(arg) + "'");
     }
   }
+  if (options.frontend.empty() && !options.graphics.empty()) options.frontend = "terminal";
   if (options.frontend.empty()) {
 #ifdef VX11_HAVE_SDL
     const char* display = std::getenv("DISPLAY");
@@ -125,6 +136,9 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (options.frontend != "headless" && !options.script.empty()) {
     BadOption("--script is for the headless frontend");
+  }
+  if (options.frontend != "terminal" && !options.graphics.empty()) {
+    BadOption("--graphics is for the terminal frontend");
   }
   return options;
 }
@@ -143,7 +157,9 @@ int main(int argc, char** argv) {
   if (options.frontend == "sdl") BadOption("this build has no SDL window; use --frontend=terminal");
 #endif
 #ifdef VX11_HAVE_TERMINAL
-  return terminal::RunTerminal(std::move(options.config));
+  terminal::TerminalOptions terminalOptions;
+  if (!options.graphics.empty()) terminalOptions.graphics = options.graphics;
+  return terminal::RunTerminal(std::move(options.config), terminalOptions);
 #else
   BadOption("this build has no terminal host");
 #endif

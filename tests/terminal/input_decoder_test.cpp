@@ -1,5 +1,6 @@
 // The input stream: plain bytes, control keys, Alt as an ESC prefix, UTF-8 through the code
-// page, sequences split across reads, the escape delay, and the terminal description's keys.
+// page, sequences split across reads, the escape delay, the terminal description's keys, and
+// the terminal's answers among the keys.
 #include "hosts/terminal/input_decoder.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,56 @@ TEST(InputDecoder, TheDescriptionsKeysComeFirst) {
   decoder.Feed("\x1b[25~\x7f", out);
   // Single control bytes are decoded the same way whatever the description says.
   EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{0, 86}, {8, 14}}));
+}
+
+// Keys as "key CHAR,SCAN", answers as "attributes V;V..." or "cell H;W".
+std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
+  std::vector<std::string> out;
+  for (const InputEvent& e : events) {
+    if (const auto* key = std::get_if<platform::Key>(&e)) {
+      out.push_back("key " + std::to_string(key->character) + "," + std::to_string(key->scan));
+    } else if (const auto* report = std::get_if<TerminalReport>(&e)) {
+      std::string text = report->kind == TerminalReport::Kind::CellSize ? "cell" : "attributes";
+      for (std::size_t i = 0; i < report->values.size(); ++i) {
+        text += (i == 0 ? " " : ";") + std::to_string(report->values[i]);
+      }
+      out.push_back(text);
+    } else {
+      out.push_back("mouse");
+    }
+  }
+  return out;
+}
+
+TEST(InputDecoder, TheTerminalsAnswersAmongTheKeys) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    const char* name;
+    Lines events;
+  };
+  const Case cases[] = {
+      {"\x1b[?62;4;22c", "device attributes", {"attributes 62;4;22"}},
+      {"\x1b[?1;2c", "a VT100's", {"attributes 1;2"}},
+      {"\x1b[?c", "no attributes", {"attributes"}},
+      {"\x1b[6;20;10t", "the cell size", {"cell 20;10"}},
+      {"a\x1b[?6cb", "keys around an answer stay keys", {"key 97,30", "attributes 6", "key 98,48"}},
+      {"\x1b[8;30;100t", "the size in cells is no answer asked for", {}},
+      {"\x1b[4;600;800t", "nor the size in pixels", {}},
+      {"\x1b[62;4c", "an answer without ? is none", {}},
+      {"\x1b[?6;1:2c", "nor one with sub-parameters", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Describe(Decode(c.bytes)), c.events) << c.name;
+
+  // An answer split across reads waits for its end.
+  InputDecoder decoder;
+  std::vector<InputEvent> out;
+  decoder.Feed("a\x1b[?63;1;", out);
+  EXPECT_EQ(Describe(out), (Lines{"key 97,30"}));
+  EXPECT_TRUE(decoder.HasPartial());
+  decoder.Feed("4c", out);
+  EXPECT_EQ(Describe(out), (Lines{"key 97,30", "attributes 63;1;4"}));
+  EXPECT_FALSE(decoder.HasPartial());
 }
 
 }  // namespace

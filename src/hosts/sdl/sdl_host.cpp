@@ -66,6 +66,16 @@ void SdlHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) 
 
 void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   if (ReleaseHeldButtons(pc)) return;
+  // A key fed at an earlier wait that the reader has not taken yet (it was asking the mouse
+  // when the key came): one more pass lets it take the key now, not a tick later.
+  if (pc.KeyWaiting() && pc.CurrentWait() == platform::WaitKind::Poll) {
+    if (!keyPassGiven_) {
+      keyPassGiven_ = true;
+      return;
+    }
+  } else {
+    keyPassGiven_ = false;
+  }
   while (true) {
     const auto now = clock_();
     const int timeout =

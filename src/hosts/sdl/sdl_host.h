@@ -55,6 +55,7 @@ class SdlHost : public platform::Host {
   std::uint8_t heldReleases_ = 0;
   platform::Clock::time_point heldSince_{};
   int renders_ = 0;
+  bool keyPassGiven_ = false;  // one pass given to a key fed but not yet taken
 };
 
 }  // namespace sdl

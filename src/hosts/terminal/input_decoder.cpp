@@ -1,5 +1,8 @@
-// Splitting the input stream into keys and mouse reports.
+// Splitting the input stream into keys, mouse reports and the terminal's answers.
 #include "hosts/terminal/input_decoder.h"
+
+#include <algorithm>
+#include <optional>
 
 #include "hosts/terminal/escape_keys.h"
 #include "hosts/terminal/sgr_mouse.h"
@@ -58,6 +61,47 @@ std::optional<Key> KeyFromByte(unsigned char byte, bool alt) {
   return std::nullopt;
 }
 
+// The parameters of a CSI sequence (ESC [ then `prefix`, digits and semicolons, then `final`);
+// none when the sequence is not of that form.
+std::optional<std::vector<int>> CsiParameters(std::string_view sequence, std::string_view prefix,
+                                              char final) {
+  const std::size_t start = 2 + prefix.size();
+  if (sequence.size() < start + 1 || sequence.substr(2, prefix.size()) != prefix ||
+      sequence.back() != final) {
+    return std::nullopt;
+  }
+  std::vector<int> values;
+  int value = 0;
+  bool digits = false;
+  for (std::size_t i = start; i + 1 < sequence.size(); ++i) {
+    const char c = sequence[i];
+    if (c >= '0' && c <= '9') {
+      value = std::min(value * 10 + (c - '0'), 1'000'000);
+      digits = true;
+    } else if (c == ';') {
+      values.push_back(value);
+      value = 0;
+      digits = false;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits || !values.empty()) values.push_back(value);
+  return values;
+}
+
+// The terminal's answer to a device attributes or cell size question.
+std::optional<TerminalReport> ReportFromSequence(std::string_view sequence) {
+  if (auto values = CsiParameters(sequence, "?", 'c')) {
+    return TerminalReport{TerminalReport::Kind::DeviceAttributes, std::move(*values)};
+  }
+  if (auto values = CsiParameters(sequence, "", 't');
+      values && values->size() == 3 && (*values)[0] == 6) {
+    return TerminalReport{TerminalReport::Kind::CellSize, {(*values)[1], (*values)[2]}};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 InputDecoder::InputDecoder(const std::vector<KeyBinding>& bindings) {
@@ -101,6 +145,8 @@ std::size_t InputDecoder::DecodeSequence(std::string_view bytes, bool expired,
   const std::string_view sequence = bytes.substr(0, length);
   if (const auto found = bindings_.find(sequence); found != bindings_.end()) {
     out.emplace_back(found->second);
+  } else if (auto report = ReportFromSequence(sequence)) {
+    out.emplace_back(std::move(*report));
   } else if (const auto mouse = MouseFromSgr(sequence)) {
     out.emplace_back(*mouse);
   } else if (const auto old = MouseFromX10(sequence)) {

@@ -1,5 +1,5 @@
-// The terminal's input byte stream into PC keys and mouse reports: escape sequences, Alt as an
-// ESC prefix, control bytes and UTF-8 through the code page.
+// The terminal's input byte stream into PC keys, mouse reports and the terminal's answers:
+// escape sequences, Alt as an ESC prefix, control bytes and UTF-8 through the code page.
 #pragma once
 
 #include <map>

@@ -1,8 +1,10 @@
-// What the terminal's input decodes into: PC keys, and mouse reports at terminal cells.
+// What the terminal's input decodes into: PC keys, mouse reports at terminal cells, and the
+// terminal's answers to the host's questions.
 #pragma once
 
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -18,6 +20,15 @@ struct MouseEvent {
   bool operator==(const MouseEvent&) const = default;
 };
 
-using InputEvent = std::variant<platform::Key, MouseEvent>;
+// An answer the terminal sends when asked: its primary device attributes (CSI ? Ps ; ... c,
+// the answer to CSI c) or its cell size in pixels (CSI 6 ; height ; width t, to CSI 16 t).
+struct TerminalReport {
+  enum class Kind : std::uint8_t { DeviceAttributes, CellSize };
+  Kind kind = Kind::DeviceAttributes;
+  std::vector<int> values;  // the parameters in order (for the cell size: height, width)
+  bool operator==(const TerminalReport&) const = default;
+};
+
+using InputEvent = std::variant<platform::Key, MouseEvent, TerminalReport>;
 
 }  // namespace terminal

@@ -14,6 +14,7 @@ struct PictureArea {
   int top = 0;
   int width = 1;  // cells; one sample each
   int rows = 1;   // cells; two samples each
+  bool operator==(const PictureArea&) const = default;
 };
 
 // The largest 4:3 area that fits; `cellAspect` is a cell's height over its width (about 2).

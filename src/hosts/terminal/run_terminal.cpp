@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "hosts/terminal/terminal_host.h"
 #include "shell/entry.h"
@@ -26,7 +27,17 @@ std::chrono::milliseconds LocalTimeOfDay() {
 
 }  // namespace
 
-int RunTerminal(platform::PcConfig config) {
+int RunTerminal(platform::PcConfig config, const TerminalOptions& options) {
+  const std::optional<GraphicsChoice> graphics = ParseGraphicsChoice(options.graphics);
+  if (!graphics) {
+    std::fprintf(stderr, "vx11: unknown graphics '%s' (auto, halfblock, sixel or kitty)\n",
+                 options.graphics.c_str());
+    return 2;
+  }
+  if ((*graphics == GraphicsChoice::Sixel || *graphics == GraphicsChoice::Kitty) &&
+      !ImagesBuilt()) {
+    std::fprintf(stderr, "vx11: this build draws pictures as half blocks only (no libchafa)\n");
+  }
   std::setlocale(LC_CTYPE, "");  // for the widths of the glyphs the page shows
   std::string error;
   auto session = TerminalSession::Open(error);
@@ -36,7 +47,7 @@ int RunTerminal(platform::PcConfig config) {
   }
   config.timeOfDayAtStart = LocalTimeOfDay();
   const bool mouse = config.mousePresent;
-  auto host = std::make_unique<TerminalHost>(std::move(session), mouse);
+  auto host = std::make_unique<TerminalHost>(std::move(session), mouse, *graphics);
   shell::RunOutcome outcome;
   try {
     platform::Pc pc(*host, std::move(config));

@@ -49,12 +49,15 @@ WriterConfig MakeWriterConfig(const TerminalCaps& caps) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse)
+TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse,
+                           GraphicsChoice graphics)
     : session_(std::move(session)),
       mouse_(mouse),
       decoder_(session_->Caps().keys),
       writer_(MakeWriterConfig(session_->Caps())),
-      escapeDelay_(EscapeDelayFromEnvironment()) {
+      escapeDelay_(EscapeDelayFromEnvironment()),
+      graphicsChoice_(graphics),
+      environment_(GraphicsEnvironmentFromProcess()) {
   if (const char* path = std::getenv("VX11_TERMINAL_TRACE"); path && *path) {
     trace_ = std::fopen(path, "a");
   }
@@ -62,9 +65,13 @@ TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse)
   InstallSignalHandlers(session_->Fd(), session_->Original(), session_->ResetSequence());
   SetTerminalTaken(true);
   MeasureTerminal();
+  if (AsksTerminal(graphicsChoice_, ImagesBuilt())) AskTerminal();
+  ChooseGraphicsMode();
+  if (trace_ && graphics_ == GraphicsMode::HalfBlock) std::fputs("graphics: halfblock\n", trace_);
 }
 
 TerminalHost::~TerminalHost() {
+  DeleteImages();
   SetTerminalTaken(false);
   session_->GiveBack();
   RemoveSignalHandlers();
@@ -93,6 +100,7 @@ void TerminalHost::HandleSignals() {
   const SignalsSeen seen = TakeSignals();
   if (seen.close) closePending_ = true;
   if (seen.suspend) {
+    DeleteImages();
     SetTerminalTaken(false);
     session_->GiveBack();
     ::raise(SIGSTOP);  // stopped here until continued
@@ -123,9 +131,21 @@ void TerminalHost::Draw(const platform::Pc& pc) {
     target_ = Grid(size_.width, size_.height);
   }
   const bool graphics = pc.IsGraphicsMode();
+  const bool image = graphics && graphics_ != GraphicsMode::HalfBlock;
   const bool tooSmall = TooSmall(pc);
-  if (graphics) {
-    ComposePicture(pc.GraphicsMemory(), pc.Dac(), size_.cellAspect, target_);
+  std::string out;
+  if (imageShown_ && !image) {
+    // Out of the picture: kitty's image is deleted; the whole page is drawn over a sixel.
+    if (graphics_ == GraphicsMode::Kitty) out += kKittyDeleteImages;
+    imageShown_ = false;
+    repaint_ = true;
+  }
+  if (image) {
+    // Black cells under the image, which is drawn over them.
+    std::fill(target_.cells.begin(), target_.cells.end(),
+              Cell{U' ', kDefaultColour, RgbColour(0, 0, 0), 0});
+  } else if (graphics) {
+    ComposePicture(pc.GraphicsMemory(), pc.Dac(), CellAspect(), target_);
   } else if (tooSmall) {
     ComposeTooSmall(target_);
   } else {
@@ -134,15 +154,16 @@ void TerminalHost::Draw(const platform::Pc& pc) {
     ComposeTextPage(pc.TextPage(), pointer, origin_, target_);
   }
 
-  std::string out;
   if (repaint_) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     shown_ = Grid(size_.width, size_.height);
     writer_.Forget();
     repaint_ = false;
+    imageShown_ = false;  // a clear takes sixels and kitty's images alike
   }
   std::string cells;
   writer_.Update(shown_, target_, cells);
+  if (image) cells += ImageUpdate(pc);
   const bool wantCursor = !graphics && !tooSmall && pc.CursorVisible();
   if (out.empty() && cells.empty() && !wantCursor && !cursorOn_) return;
 
@@ -171,7 +192,10 @@ void TerminalHost::Draw(const platform::Pc& pc) {
   session_->Write(frame);
   bytesWritten_ += frame.size();
   if (trace_) {
-    const char* kind = graphics ? "picture" : tooSmall ? "notice" : "text";
+    const char* kind = !graphics                          ? (tooSmall ? "notice" : "text")
+                       : graphics_ == GraphicsMode::Sixel ? "sixel picture"
+                       : graphics_ == GraphicsMode::Kitty ? "kitty picture"
+                                                          : "picture";
     if (inputTime_) {
       const auto us =
           std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *inputTime_);

@@ -43,7 +43,10 @@ void TerminalHost::ReadInput() {
   } else {
     escapeDeadline_.reset();
   }
-  if (!decoded.empty() && !inputTime_) inputTime_ = Clock::now();
+  const bool typed = std::any_of(decoded.begin(), decoded.end(), [](const InputEvent& event) {
+    return !std::holds_alternative<TerminalReport>(event);
+  });
+  if (typed && !inputTime_) inputTime_ = Clock::now();
   events_.insert(events_.end(), decoded.begin(), decoded.end());
 }
 
@@ -54,6 +57,16 @@ void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     return;
   }
   if (FeedEvents(pc)) return;
+  // A key fed at an earlier wait that the reader has not taken yet (it was asking the mouse
+  // when the key came): one more pass lets it take the key now, not a tick later.
+  if (pc.KeyWaiting()) {
+    if (!keyPassGiven_) {
+      keyPassGiven_ = true;
+      return;
+    }
+  } else {
+    keyPassGiven_ = false;
+  }
 
   auto wake = deadline;
   if (escapeDeadline_) wake = std::min(wake, *escapeDeadline_);
@@ -85,6 +98,11 @@ bool TerminalHost::FeedEvents(platform::Pc& pc) {
   bool mouseHeld = false;  // a button change the reader has not seen holds back later mouse input
   const bool tooSmall = TooSmall(pc);
   for (auto it = events_.begin(); it != events_.end();) {
+    if (const auto* report = std::get_if<TerminalReport>(&*it)) {
+      TakeReport(*report);  // an answer that came after the start's wait
+      it = events_.erase(it);
+      continue;
+    }
     if (const auto* key = std::get_if<platform::Key>(&*it)) {
       if (!tooSmall) {
         pc.PushKey(*key);
@@ -126,7 +144,7 @@ void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
   int x, y;
   bool inside;
   if (pc.IsGraphicsMode()) {
-    const PictureArea area = FitPicture(size_.width, size_.height, size_.cellAspect);
+    const PictureArea area = ShownPictureArea();
     const int column = event.column - 1 - area.left;
     const int row = event.row - 1 - area.top;
     inside = column >= 0 && column < area.width && row >= 0 && row < area.rows;

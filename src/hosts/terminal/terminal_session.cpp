@@ -102,6 +102,8 @@ TerminalSize TerminalSession::Size() const {
       const double cellWidth = static_cast<double>(ws.ws_xpixel) / ws.ws_col;
       const double cellHeight = static_cast<double>(ws.ws_ypixel) / ws.ws_row;
       size.cellAspect = std::clamp(cellHeight / cellWidth, 1.0, 3.0);
+      size.cellWidth = ws.ws_xpixel / ws.ws_col;
+      size.cellHeight = ws.ws_ypixel / ws.ws_row;
     }
   }
   return size;

@@ -15,6 +15,8 @@ struct TerminalSize {
   int width = 80;
   int height = 25;
   double cellAspect = 2.0;  // a cell's height over its width, when the terminal reports pixels
+  int cellWidth = 0;        // a cell's size in pixels; 0 when the terminal does not report it
+  int cellHeight = 0;
 };
 
 class TerminalSession {
