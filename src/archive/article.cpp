@@ -14,8 +14,11 @@ namespace archive {
 using namespace text::literals;
 
 text::PString<20> PictureNameFor(std::span<const std::uint8_t> name) {
-  if (std::ranges::equal(name, "CYBTSHOP.DAT"_cp.View())) return "AUTO2.PCX"_cp.Str<20>();
-  if (std::ranges::equal(name, "HAJOS.DAT"_cp.View())) return "HAJOS.PCX"_cp.Str<20>();
+  const auto is = [&](std::span<const std::uint8_t> entry) {
+    return std::equal(name.begin(), name.end(), entry.begin(), entry.end());
+  };
+  if (is("CYBTSHOP.DAT"_cp.View())) return "AUTO2.PCX"_cp.Str<20>();
+  if (is("HAJOS.DAT"_cp.View())) return "HAJOS.PCX"_cp.Str<20>();
   return {};
 }
 

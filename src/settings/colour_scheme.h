@@ -1,6 +1,7 @@
 // The character classes, the default colours, and the settings file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct Program;

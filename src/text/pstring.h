@@ -44,13 +44,16 @@ struct PString {
 
   template <std::size_t N>
   constexpr bool operator==(const PString<N>& other) const {
-    return std::ranges::equal(View(), other.View());
+    const auto a = View();
+    const auto b = other.View();
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
   }
 };
 
 template <std::size_t Max>
 constexpr bool Equal(const PString<Max>& a, std::span<const std::uint8_t> b) {
-  return std::ranges::equal(a.View(), b);
+  const auto v = a.View();
+  return std::equal(v.begin(), v.end(), b.begin(), b.end());
 }
 
 }  // namespace text

@@ -4,14 +4,15 @@ mergeInto(LibraryManager.library, {
   // The one import that sleeps: Asyncify unwinds the reader here and the page's wake-up
   // rewinds it.
   vx11_wait__deps: ['$Asyncify'],
-  vx11_wait: function(delayMs, timed) {
+  vx11_wait: function(delayMs, wakeAlso) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module.vx11Page.sleep(delayMs, timed !== 0, wakeUp);
+      Module.vx11Page.sleep(delayMs, wakeAlso, wakeUp);
     });
   },
 
-  vx11_draw: function(rgba, width, height) {
-    Module.vx11Page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  vx11_draw: function(rgba, width, height, x, y, w, h) {
+    Module.vx11Page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                         {x: x, y: y, w: w, h: h});
   },
 
   vx11_store_file: function(name, data, size) {

@@ -20,41 +20,86 @@ const VX11 = (() => {
     finished: false,
     printed: [],
     printouts: 0,
+    wakes: 0,
     timing: {firstFrame: 0, firstWait: 0},
   };
   let canvas, screenBox, context, source, sourceContext, image, sharp;
   let wakeUp = null;
   let wakeAt = 0;
+  let sleepingFor = 0;
   let frameRequest = 0;
+  let timer = 0;
 
   // ---------------------------------------------------------------- the one sleep
 
-  function onFrame() {
-    frameRequest = 0;
-    if (!wakeUp) return;
-    if (performance.now() >= wakeAt - 1) {
-      wake();
+  // A timed sleep ends at the first animation frame from its deadline on. A deadline further
+  // than a frame or so away (the next blink phase) is waited for by a timer first, so that the
+  // page asks for no frames meanwhile. A hidden page keeps neither: it sleeps until shown.
+  const kTimerAhead = 20;
+  const kFrameSlack = 1;
+
+  function schedule() {
+    if (!wakeUp || sleepingFor === 0 || document.hidden || timer || frameRequest) return;
+    const ahead = wakeAt - performance.now();
+    if (ahead > kTimerAhead) {
+      timer = setTimeout(() => {
+        timer = 0;
+        schedule();
+      }, ahead - kTimerAhead / 2);
     } else {
       frameRequest = requestAnimationFrame(onFrame);
     }
   }
 
-  // Called by the reader's wait. Only animation frames time it, so a hidden page sleeps on.
-  page.sleep = (delayMs, timed, resume) => {
+  function unschedule() {
+    if (frameRequest) cancelAnimationFrame(frameRequest);
+    if (timer) clearTimeout(timer);
+    frameRequest = 0;
+    timer = 0;
+  }
+
+  function onFrame() {
+    frameRequest = 0;
+    if (!wakeUp) return;
+    if (performance.now() >= wakeAt - kFrameSlack) {
+      wake();
+    } else {
+      schedule();
+    }
+  }
+
+  // Called by the reader's wait: `wakeAlso` is 0 for input only, 1 for the Pc's next tick, 2
+  // for the next blink phase (page_calls.h).
+  page.sleep = (delayMs, wakeAlso, resume) => {
     if (!page.timing.firstWait) page.timing.firstWait = performance.now();
     wakeUp = resume;
     wakeAt = performance.now() + delayMs;
-    if (timed) frameRequest = requestAnimationFrame(onFrame);
+    sleepingFor = wakeAlso;
+    schedule();
   };
+
+  // 'input' while the reader sleeps until input (or a blink), 'frame' while it waits for the
+  // next tick, 'awake' while it runs or before and after its run.
+  page.sleepKind = () => (wakeUp ? (sleepingFor === 1 ? 'frame' : 'input') : 'awake');
+  // Whether anything is to wake the reader without input: a timer or a frame asked for.
+  page.wakePending = () => Boolean(timer || frameRequest);
 
   function wake() {
     const resume = wakeUp;
     if (!resume) return;
     wakeUp = null;
-    if (frameRequest) cancelAnimationFrame(frameRequest);
-    frameRequest = 0;
+    unschedule();
+    page.wakes += 1;
     resume();
   }
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      unschedule();
+    } else {
+      schedule();
+    }
+  });
 
   // ---------------------------------------------------------------- calls into the reader
 
@@ -128,38 +173,43 @@ const VX11 = (() => {
       canvas.width = size.w;
       canvas.height = size.h;
     }
+    // Centred on whole device pixels, so that no edge falls between two of them.
+    canvas.style.left = Math.floor((outW - size.w) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((outH - size.h) / 2) / ratio + 'px';
     canvas.style.width = size.w / ratio + 'px';
     canvas.style.height = size.h / ratio + 'px';
     paint();
   }
 
-  // Whole multiples are drawn pixel for pixel; any other size is scaled up by whole multiples
-  // first and then smoothly down, so every source pixel keeps an even edge.
-  function paint() {
+  // Whole multiples are drawn pixel for pixel, and only the part that changed; any other size
+  // is scaled up by whole multiples first and then smoothly down, so every source pixel keeps
+  // an even edge.
+  function paint(region) {
     const w = canvas.width;
     const h = canvas.height;
     const kx = Math.ceil(w / source.width);
     const ky = Math.ceil(h / source.height);
-    let shown = source;
-    if (w !== source.width * kx || h !== source.height * ky) {
-      if (!sharp) sharp = document.createElement('canvas');
-      if (sharp.width !== source.width * kx || sharp.height !== source.height * ky) {
-        sharp.width = source.width * kx;
-        sharp.height = source.height * ky;
-      }
-      const sharpContext = sharp.getContext('2d');
-      sharpContext.imageSmoothingEnabled = false;
-      sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
-      shown = sharp;
-      context.imageSmoothingEnabled = true;
-      context.imageSmoothingQuality = 'high';
-    } else {
+    if (w === source.width * kx && h === source.height * ky) {
       context.imageSmoothingEnabled = false;
+      const r = region || {x: 0, y: 0, w: source.width, h: source.height};
+      context.drawImage(source, r.x, r.y, r.w, r.h, r.x * kx, r.y * ky, r.w * kx, r.h * ky);
+      return;
     }
-    context.drawImage(shown, 0, 0, w, h);
+    if (!sharp) sharp = document.createElement('canvas');
+    if (sharp.width !== source.width * kx || sharp.height !== source.height * ky) {
+      sharp.width = source.width * kx;
+      sharp.height = source.height * ky;
+    }
+    const sharpContext = sharp.getContext('2d');
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(sharp, 0, 0, w, h);
   }
 
-  page.draw = (pixels, width, height) => {
+  // A frame from the reader: only `region` differs from the one before, unless the size changed.
+  page.draw = (pixels, width, height, region) => {
     if (!page.timing.firstFrame) page.timing.firstFrame = performance.now();
     const resized = !source || source.width !== width || source.height !== height;
     if (resized) {
@@ -168,14 +218,15 @@ const VX11 = (() => {
       source.height = height;
       sourceContext = source.getContext('2d');
       image = sourceContext.createImageData(width, height);
-    }
-    image.data.set(pixels);
-    sourceContext.putImageData(image, 0, 0);
-    if (resized) {
+      image.data.set(pixels);
+      sourceContext.putImageData(image, 0, 0);
       layout();
-    } else {
-      paint();
+      return;
     }
+    const rows = [region.y * width * 4, (region.y + region.h) * width * 4];
+    image.data.set(pixels.subarray(rows[0], rows[1]), rows[0]);
+    sourceContext.putImageData(image, 0, 0, region.x, region.y, region.w, region.h);
+    paint(region);
   };
 
   // ---------------------------------------------------------------- files
@@ -236,7 +287,6 @@ const VX11 = (() => {
           Module.FS.writeFile(issueFolder + '/' + name, bytes);
         }
       }
-      page.running = true;
       Module.removeRunDependency('vx11-issue');
     });
   }
@@ -264,9 +314,10 @@ const VX11 = (() => {
                                     box.height));
   }
 
+  // The driver knows the left (1) and the right (2) button; a touch is the left one.
   function button(event, down) {
-    const which = event.button === 2 ? 2 : 1;
-    return fed(Module._vx11_button(which, down ? 1 : 0));
+    const which = {0: 1, 2: 2}[event.button];
+    return which !== undefined && fed(Module._vx11_button(which, down ? 1 : 0));
   }
 
   function connect() {
@@ -346,6 +397,9 @@ const VX11 = (() => {
       arguments: args,
       vx11Page: page,
       preRun: [prepareFiles],
+      onRuntimeInitialized: () => {
+        page.running = true;  // the program's main runs next
+      },
       print: (line) => {
         page.printed.push(line);
         console.log(line);

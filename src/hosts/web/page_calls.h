@@ -6,13 +6,21 @@
 
 extern "C" {
 
-// The reader's one suspension point in the browser. Returns once the page has fed input or,
-// when `timed`, at the first animation frame `delayMs` after the call; untimed, only input
-// wakes it. Nothing wakes it while the page is hidden, as animation frames stop there.
-void vx11_wait(double delayMs, int timed);
+// What ends a sleep besides input.
+enum Vx11WakeAlso : int {
+  kWakeOnInputOnly = 0,
+  kWakeAtDeadline = 1,    // the Pc's next tick: the reader polls or waits for the retrace
+  kWakeAtBlinkPhase = 2,  // the next blink phase of the picture, for a reader idle until input
+};
 
-// Shows a frame of width x height RGBA pixels.
-void vx11_draw(const std::uint8_t* rgba, int width, int height);
+// The reader's one suspension point in the browser. Returns once the page has fed input or,
+// unless `wakeAlso` is kWakeOnInputOnly, at the first animation frame `delayMs` after the call.
+// Nothing wakes it while the page is hidden, as animation frames stop there.
+void vx11_wait(double delayMs, int wakeAlso);
+
+// Shows a frame of width x height RGBA pixels, of which only the region at (x, y), w x h
+// differs from the frame shown before (the whole frame when its size changed).
+void vx11_draw(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 
 // Keeps a file's bytes in the browser's storage, to be put back at the next start.
 void vx11_store_file(const char* name, const std::uint8_t* data, int size);

@@ -21,6 +21,38 @@ constexpr std::uint8_t Bit(platform::MouseButton button) {
   return static_cast<std::uint8_t>(button);
 }
 
+struct Region {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The smallest rectangle holding every pixel that differs between two RGBA frames of the same
+// size; empty when none does. The page then copies and draws only that much.
+Region ChangedRegion(const std::vector<std::uint8_t>& before,
+                     const std::vector<std::uint8_t>& after, int width, int height) {
+  const auto pixel = [&](const std::vector<std::uint8_t>& frame, int x, int y) {
+    const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * width + x) * 4];
+    return static_cast<std::uint32_t>(p[0]) | (p[1] << 8) | (p[2] << 16);
+  };
+  int left = width, right = -1, top = height, bottom = -1;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    const std::size_t at = y * rowBytes;
+    if (std::equal(before.begin() + at, before.begin() + at + rowBytes, after.begin() + at)) {
+      continue;
+    }
+    top = std::min(top, y);
+    bottom = y;
+    int x = 0;
+    while (pixel(before, x, y) == pixel(after, x, y)) ++x;
+    left = std::min(left, x);
+    x = width - 1;
+    while (pixel(before, x, y) == pixel(after, x, y)) --x;
+    right = std::max(right, x);
+  }
+  if (bottom < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 WebHost::WebHost(BrowserFiles& files) : files_(files) {}
@@ -32,15 +64,24 @@ void WebHost::DrawIfChanged(const platform::Pc& pc) {
   if (haveFrame_ && pc.Version() == shownVersion_ && !phaseTurned) return;
   const render::Frame frame = render::RenderDisplay(pc, options);
   const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
-  rgba_.resize(pixels * 4);
+  nextRgba_.resize(pixels * 4);
   for (std::size_t i = 0; i < pixels; ++i) {
-    rgba_[i * 4 + 0] = frame.rgb[i * 3 + 0];
-    rgba_[i * 4 + 1] = frame.rgb[i * 3 + 1];
-    rgba_[i * 4 + 2] = frame.rgb[i * 3 + 2];
-    rgba_[i * 4 + 3] = 0xFF;
+    nextRgba_[i * 4 + 0] = frame.rgb[i * 3 + 0];
+    nextRgba_[i * 4 + 1] = frame.rgb[i * 3 + 1];
+    nextRgba_[i * 4 + 2] = frame.rgb[i * 3 + 2];
+    nextRgba_[i * 4 + 3] = 0xFF;
   }
-  vx11_draw(rgba_.data(), frame.width, frame.height);
+  const bool sameSize = haveFrame_ && frame.width == shownWidth_ && frame.height == shownHeight_;
+  const Region changed = sameSize ? ChangedRegion(rgba_, nextRgba_, frame.width, frame.height)
+                                  : Region{0, 0, frame.width, frame.height};
+  rgba_.swap(nextRgba_);
+  if (changed.width > 0) {
+    vx11_draw(rgba_.data(), frame.width, frame.height, changed.x, changed.y, changed.width,
+              changed.height);
+  }
   haveFrame_ = true;
+  shownWidth_ = frame.width;
+  shownHeight_ = frame.height;
   shownVersion_ = pc.Version();
   shownOptions_ = options;
   shownUsesBlink_ = frame.usesBlink;
@@ -81,19 +122,20 @@ void WebHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
 
   if (MaySleepUntilInput(pc)) {
     if (!shownUsesBlink_ && !shownUsesCursor_) {
-      vx11_wait(0, 0);
+      vx11_wait(0, kWakeOnInputOnly);
       return;
     }
     // Awake again when the next blink phase has begun (the current tick may be part gone).
     const std::int64_t tick = pc.Tick();
     const std::int64_t next = (tick / kPhaseTicks + 1) * kPhaseTicks;
-    vx11_wait(static_cast<double>(next - tick) * 1000.0 / platform::kTicksPerSecond, 1);
+    vx11_wait(static_cast<double>(next - tick) * 1000.0 / platform::kTicksPerSecond,
+              kWakeAtBlinkPhase);
     return;
   }
   const auto now = Now();
   const double delay =
       deadline > now ? std::chrono::duration<double, std::milli>(deadline - now).count() : 0.0;
-  vx11_wait(delay, 1);
+  vx11_wait(delay, kWakeAtDeadline);
 }
 
 bool WebHost::Key(platform::Pc& pc, platform::Key key) {

@@ -48,7 +48,10 @@ class WebHost : public platform::Host {
   render::RenderOptions shownOptions_{};
   bool shownUsesBlink_ = false;
   bool shownUsesCursor_ = false;
-  std::vector<std::uint8_t> rgba_;
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
+  std::vector<std::uint8_t> rgba_;  // the frame shown, and the one made to replace it
+  std::vector<std::uint8_t> nextRgba_;
 
   bool fed_ = false;  // input arrived since the last wait began
   std::uint64_t lastWaitVersion_ = 0;

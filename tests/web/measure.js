@@ -1,0 +1,243 @@
+// Measurements of the web page (not a test): the files' sizes, the time to the first prompt,
+// and the CPU time of Chromium's renderer while the reader is idle, frame-paced and hidden.
+// It drives Chromium over the DevTools protocol itself, since playwright keeps its pages
+// visible; hiding is a second tab in front of the page's.
+'use strict';
+
+const {spawn, spawnSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+// Node.js 20 has its WebSocket client behind a flag.
+if (typeof WebSocket === 'undefined' && !process.execArgv.includes('--experimental-websocket')) {
+  const run = spawnSync(process.execPath, ['--experimental-websocket', ...process.argv.slice(1)],
+                        {stdio: 'inherit'});
+  process.exit(run.status ?? 1);
+}
+
+const {serve} = require('./server.js');
+const {siteDir, requireBuilt} = require('./support.js');
+
+const kLoads = 5;
+const kWindowMs = 10000;
+// Time for the engine to finish optimising the program in the background before a window.
+const kSettleMs = 10000;
+const kChromium = process.env.VX11_CHROMIUM || 'chromium';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The browsers still running, ended on an error too.
+const running = new Set();
+
+function kib(bytes) {
+  return (bytes / 1024).toFixed(1) + ' KiB';
+}
+
+function sizes() {
+  return ['vx11.wasm', 'vx11.js', 'page.js', 'index.html', 'VX11.DAT'].map((name) => {
+    const bytes = fs.readFileSync(path.join(siteDir, name));
+    return `  ${name.padEnd(11)} ${kib(bytes.length).padStart(10)}  (gzip ${
+        kib(zlib.gzipSync(bytes, {level: 9}).length)})`;
+  });
+}
+
+// One Chromium with a new profile, and a DevTools session on its page.
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vx11-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--window-size=800,600',
+    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank',
+  ];
+  if (process.getuid?.() === 0) args.unshift('--no-sandbox');
+  const child = spawn(kChromium, args, {stdio: ['ignore', 'ignore', 'pipe']});
+  running.add(child);
+  child.on('exit', () => running.delete(child));
+  const endpoint = await new Promise((resolve, reject) => {
+    let said = '';
+    child.stderr.on('data', (data) => {
+      said += data;
+      const found = said.match(/DevTools listening on (ws:\S+)/);
+      if (found) resolve(found[1]);
+    });
+    child.on('exit', () => reject(new Error('chromium ended: ' + said)));
+  });
+  const socket = new WebSocket(endpoint);
+  await new Promise((resolve) => socket.addEventListener('open', resolve));
+  let lastId = 0;
+  const waiting = new Map();
+  socket.addEventListener('message', (event) => {
+    const message = JSON.parse(event.data);
+    if (message.id && waiting.has(message.id)) {
+      waiting.get(message.id)(message);
+      waiting.delete(message.id);
+    }
+  });
+  const send = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
+    const id = ++lastId;
+    waiting.set(id, (m) => (m.error ? reject(new Error(method + ': ' + m.error.message)) :
+                                      resolve(m.result)));
+    socket.send(JSON.stringify({id, method, params, sessionId}));
+  });
+  let targetId;
+  while (!targetId) {
+    const {targetInfos} = await send('Target.getTargets');
+    targetId = targetInfos.find((t) => t.type === 'page')?.targetId;
+    if (!targetId) await sleep(20);
+  }
+  const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
+  const page = (method, params) => send(method, params, sessionId);
+  const evaluate = async (expression) =>
+    (await page('Runtime.evaluate', {expression, returnByValue: true})).result.value;
+  return {
+    child, profile, send, page, evaluate, targetId,
+    close: async () => {
+      const ended = new Promise((resolve) => child.on('exit', resolve));
+      await send('Browser.close').catch(() => child.kill());
+      await ended;
+      socket.close();
+      // Its helpers may still be writing into the profile for a moment.
+      for (let attempt = 0;; ++attempt) {
+        try {
+          fs.rmSync(profile, {recursive: true, force: true});
+          break;
+        } catch (error) {
+          if (attempt === 20) throw error;
+          await sleep(100);
+        }
+      }
+    },
+  };
+}
+
+async function until(browser, expression) {
+  for (const started = Date.now(); Date.now() - started < 30000; await sleep(20)) {
+    if (await browser.evaluate(expression).catch(() => false)) return;
+  }
+  throw new Error('never: ' + expression);
+}
+
+const screenShows = (text) =>
+  `typeof VX11 !== 'undefined' && VX11.sleepKind() === 'input' && ` +
+  `VX11.screenText().includes(${JSON.stringify(text)})`;
+
+async function type(browser, character) {
+  const code = /[a-z]/.test(character) ? 'Key' + character.toUpperCase() : 'Digit' + character;
+  for (const type of ['keyDown', 'keyUp']) {
+    await browser.page('Input.dispatchKeyEvent', {type, key: character, code, text: character});
+  }
+}
+
+// The renderer processes of this browser's pages, not of its own user interface (Chromium's
+// children rewrite their command lines).
+function renderers(browser) {
+  const all = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      all.push({
+        pid: Number(entry),
+        ppid: Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]),
+        cmdline: fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').replaceAll('\0', ' '),
+      });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const family = new Set([browser.child.pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of all) {
+      if (!family.has(p.pid) && family.has(p.ppid)) {
+        family.add(p.pid);
+        grew = true;
+      }
+    }
+  }
+  return all
+      .filter((p) => family.has(p.pid) && p.cmdline.includes('--type=renderer') &&
+                     !p.cmdline.includes('--top-chrome-webui'))
+      .map((p) => p.pid);
+}
+
+function cpuTicks(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    total += Number(fields[11]) + Number(fields[12]);  // user and system time, 1/100 s
+  }
+  return total;
+}
+
+async function load(browser) {
+  await sleep(kSettleMs);
+  const pids = renderers(browser);
+  const ticks = cpuTicks(pids);
+  const wakes = await browser.evaluate('VX11.wakes');
+  const started = Date.now();
+  await sleep(kWindowMs);
+  const seconds = (Date.now() - started) / 1000;
+  return `${((cpuTicks(pids) - ticks) / seconds).toFixed(1)} % of a core, ${
+      (((await browser.evaluate('VX11.wakes')) - wakes) / seconds).toFixed(1)} wakes/s`;
+}
+
+async function main() {
+  requireBuilt();
+  const server = await serve(siteDir);
+  const report = ['sizes:', ...sizes()];
+
+  // A new profile each time: nothing cached, the program compiled afresh.
+  const times = [];
+  for (let i = 0; i < kLoads; ++i) {
+    const browser = await launch();
+    await browser.page('Page.navigate', {url: server.url});
+    await until(browser, screenShows('Mono vagy Színes mód?'));
+    times.push(await browser.evaluate('VX11.timing.firstWait'));
+    await browser.close();
+  }
+  times.sort((a, b) => a - b);
+  report.push(`first prompt after navigation, ${kLoads} fresh profiles: median ${
+      times[kLoads >> 1].toFixed(0)} ms (${times[0].toFixed(0)} .. ${times.at(-1).toFixed(0)})`);
+
+  const browser = await launch();
+  await browser.page('Page.navigate', {url: server.url});
+  await until(browser, screenShows('Mono vagy Színes mód?'));
+  report.push(`renderer at the first prompt (the cursor blinks): ${await load(browser)}`);
+
+  // Another tab in front hides the page; the blink stops until it is shown again.
+  const other = await browser.send('Target.createTarget', {url: 'about:blank', newWindow: false});
+  await until(browser, 'document.visibilityState === "hidden"');
+  report.push(`renderer hidden at the first prompt: ${await load(browser)}`);
+  const wakes = await browser.evaluate('VX11.wakes');
+  await browser.send('Target.closeTarget', {targetId: other.targetId});
+  await until(browser, `document.visibilityState === "visible" && VX11.wakes > ${wakes}`);
+  report.push('shown again, the blink goes on');
+
+  for (const key of ['s', 'n', '1']) await type(browser, key);
+  await until(browser, screenShows('LOGOUT'));
+  report.push(`renderer idle in the main menu: ${await load(browser)}`);
+
+  // A button held on the background: the reader polls the driver at the frame rate.
+  const box = await browser.evaluate(
+      'JSON.stringify(document.getElementById("display").getBoundingClientRect())');
+  const {x, y, height} = JSON.parse(box);
+  const at = {x: x + 10, y: y + height - 8, button: 'left', clickCount: 1};
+  await browser.page('Input.dispatchMouseEvent', {type: 'mouseMoved', ...at});
+  await browser.page('Input.dispatchMouseEvent', {type: 'mousePressed', ...at});
+  await until(browser, 'VX11.sleepKind() === "frame"');
+  report.push(`renderer with a button held (frame-paced): ${await load(browser)}`);
+  await browser.page('Input.dispatchMouseEvent', {type: 'mouseReleased', ...at});
+  await until(browser, screenShows('LOGOUT'));
+  await browser.close();
+  await server.close();
+  console.log(report.join('\n'));
+}
+
+main().catch((error) => {
+  console.error(error);
+  for (const child of running) child.kill();
+  process.exit(1);
+});
