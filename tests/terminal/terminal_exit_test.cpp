@@ -33,17 +33,19 @@ TEST_F(TerminalHost, SuspendedItGivesTheTerminalBackAndContinuedTakesItAgain) {
 }
 
 TEST_F(TerminalHost, SignalsEndTheRunAsLogoutDoes) {
-  // The bookmark set before the signal is saved, as leaving through the menu saves it.
-  const auto headless =
-      RunHeadless("key Enter\nkey Down\nkey Down\nkey Ctrl+F3\ntext set.txt\nkey Esc\nkey Esc\n",
-                  {"s", "n", "1"});
+  // The bookmark set before the signal is saved, as leaving through the menu saves it. Setting
+  // a bookmark shows nothing, so an End after it (a page seen at no other moment) tells when
+  // the reader has taken it.
+  const auto headless = RunHeadless(
+      "key Enter\nkey Down\nkey Down\nkey Ctrl+F3\nkey End\ntext set.txt\nkey Esc\nkey Esc\n",
+      {"s", "n", "1"});
   ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
   for (int sig : {SIGTERM, SIGHUP}) {
     TempFolder folder;
     WriteIssue(folder);
     Session session(folder.Path().string(), ReaderCommand(folder, "s n 1"));
     ASSERT_TRUE(ShowsText(session, "LOGOUT"));
-    session.Keys("Enter Down Down C-F3");
+    session.Keys("Enter Down Down C-F3 End");
     ASSERT_TRUE(ShowsPage(session, headless->Dump("set.txt"), "bookmark 3 set"));
     const int pid = ReaderPid(folder);
     ASSERT_GT(pid, 0);
