@@ -67,7 +67,9 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
   const std::filesystem::path path = config_.directory / std::string(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return DosError(errno, false);
-  if (S_ISDIR(st.st_mode)) return kAccessDenied;
+  // A folder or a pipe in a file's place is refused: the first read of a pipe would wait for
+  // ever. (A device such as /dev/full stays openable, as DOS devices are.)
+  if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return kAccessDenied;
   const bool writable = mode != OpenMode::ReadOnly;
   if (writable && MarkedReadOnly(st)) return kAccessDenied;
   const int flags = mode == OpenMode::ReadOnly    ? O_RDONLY
@@ -183,7 +185,8 @@ std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_
     }
   }
   if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
+    // The rename would put a plain file in the place of a folder, a pipe or a device.
+    if (!S_ISREG(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
   }
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   struct stat dir {};

@@ -110,6 +110,10 @@ constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
     cp = (cp << 6) | (next & 0x3F);
   }
   pos += extra + 1;
+  // A longer form than the code point needs (C1h 91h for "Q"), a UTF-16 surrogate or a code
+  // point past U+10FFFF is not UTF-8: it would not come back as the same bytes.
+  constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFFFFFF;
   return cp;
 }
 
