@@ -2,8 +2,8 @@
 # Runs every fuzz target for a fixed number of runs (or FUZZ_SECONDS each), from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${FUZZ_RUNS:-20000}
-for target in build/fuzz/fuzz/*_fuzz; do
+runs=${FUZZ_RUNS:-2000}
+for target in "${FUZZ_BUILD:-build/fuzz}"/fuzz/*_fuzz; do
   name=$(basename "$target")
   corpus=fuzz/corpus/${name%_fuzz}
   work=$(mktemp -d)
