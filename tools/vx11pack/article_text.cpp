@@ -32,9 +32,11 @@ bool EncodeLine(std::string_view line, std::size_t lineNo, const std::string& fi
   std::size_t pos = 0;
   std::size_t column = 0;
   while (pos < line.size()) {
+    const bool firstOfText = lineNo == 1 && pos == 0;
     const char32_t ch = text::DecodeUtf8(line, pos);
     ++column;
-    if (ch == 0xFEFF && lineNo == 1 && column == 1) {
+    // Only a byte order mark that opens the text is one; a second is an ordinary character.
+    if (ch == 0xFEFF && firstOfText) {
       diagnostics.Warning(file, lineNo, column, "byte order mark ignored");
       --column;
       continue;
