@@ -7,6 +7,7 @@
 #include "platform/pc_keys.h"
 #include "program.h"
 #include "support/archive_builder.h"
+#include "support/pcx_fixture.h"
 #include "support/scenario.h"
 
 namespace {
@@ -35,31 +36,14 @@ class RecordingHost : public platform::Host {
 // A 320 x 200 picture: row r all colour r, encoded as runs; the palette gives colour i = (i, 2i,
 // 255-i).
 std::vector<std::uint8_t> TestPcx(bool withPalette = true) {
-  std::vector<std::uint8_t> pcx(128, 0);
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 8;
-  pcx[66] = 320 & 0xFF;
-  pcx[67] = 320 >> 8;
-  for (int r = 0; r < 200; ++r) {
-    int left = 320;
-    while (left > 0) {
-      const int run = std::min(left, 63);
-      pcx.push_back(static_cast<std::uint8_t>(0xC0 + run));
-      pcx.push_back(static_cast<std::uint8_t>(r));
-      left -= run;
-    }
-  }
-  if (withPalette) {
-    pcx.push_back(12);
-    for (int i = 0; i < 256; ++i) {
-      pcx.push_back(static_cast<std::uint8_t>(i));
-      pcx.push_back(static_cast<std::uint8_t>(2 * i));
-      pcx.push_back(static_cast<std::uint8_t>(255 - i));
-    }
-  }
-  return pcx;
+  return testsupport::MakePcx(
+      [](int, int y) { return static_cast<std::uint8_t>(y); },
+      [](int i) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i),
+                                           static_cast<std::uint8_t>(2 * i),
+                                           static_cast<std::uint8_t>(255 - i)};
+      },
+      withPalette);
 }
 
 struct PictureRun {

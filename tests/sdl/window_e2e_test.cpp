@@ -2,6 +2,8 @@
 // F12 key writes is compared pixel for pixel with the headless png dump of the same input.
 #include <gtest/gtest.h>
 
+#include "support/pcx_fixture.h"
+
 #ifdef VX11_HAVE_SDL
 #include <fcntl.h>
 #include <poll.h>
@@ -137,38 +139,7 @@ class PrivateXvfb {
   std::string display_;
 };
 
-// A 320 x 200 PCX picture with its 256-colour palette, run-length encoded.
-std::vector<std::uint8_t> Pcx(const std::function<std::uint8_t(int, int)>& pixel,
-                              const std::function<std::array<std::uint8_t, 3>(int)>& colour) {
-  std::vector<std::uint8_t> pcx(128, 0);
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 8;
-  pcx[8] = 319 & 0xFF;
-  pcx[9] = 319 >> 8;
-  pcx[10] = 199;
-  pcx[65] = 1;
-  pcx[66] = 320 & 0xFF;
-  pcx[67] = 320 >> 8;
-  for (int y = 0; y < 200; ++y) {
-    int x = 0;
-    while (x < 320) {
-      const std::uint8_t v = pixel(x, y);
-      int run = 1;
-      while (x + run < 320 && run < 63 && pixel(x + run, y) == v) ++run;
-      if (run > 1 || v >= 0xC0) pcx.push_back(static_cast<std::uint8_t>(0xC0 + run));
-      pcx.push_back(v);
-      x += run;
-    }
-  }
-  pcx.push_back(12);
-  for (int i = 0; i < 256; ++i) {
-    const auto rgb = colour(i);
-    pcx.insert(pcx.end(), rgb.begin(), rgb.end());
-  }
-  return pcx;
-}
+using testsupport::MakePcx;
 
 std::string Latin(const std::string& utf8) {
   std::vector<std::uint8_t> bytes;
@@ -180,13 +151,13 @@ std::string Latin(const std::string& utf8) {
 // first article and the first picture of the picture menu.
 void WriteIssue(const fs::path& folder) {
   const auto logo =
-      Pcx([](int x, int y) { return static_cast<std::uint8_t>((x / 5 + y / 5) & 0xFF); },
+      MakePcx([](int x, int y) { return static_cast<std::uint8_t>((x / 5 + y / 5) & 0xFF); },
           [](int i) {
             return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i),
                                                static_cast<std::uint8_t>(255 - i),
                                                static_cast<std::uint8_t>(i * 4)};
           });
-  const auto picture = Pcx([](int x, int y) { return static_cast<std::uint8_t>((x * y) >> 6); },
+  const auto picture = MakePcx([](int x, int y) { return static_cast<std::uint8_t>((x * y) >> 6); },
                            [](int i) {
                              return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i / 2),
                                                                 static_cast<std::uint8_t>(i),

@@ -2,6 +2,8 @@
 // rebuilt on the same top line.
 #include <gtest/gtest.h>
 
+#include "support/pcx_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -26,31 +28,13 @@ using testsupport::ViewerCall;
 
 // A 320 x 200 picture whose row y is colour y + 1, with colour c = (4c, 2c, c) in the palette.
 std::vector<std::uint8_t> StripedPicture() {
-  std::vector<std::uint8_t> pcx(128, 0);
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 8;
-  pcx[8] = 319 & 0xFF;
-  pcx[9] = 319 >> 8;
-  pcx[10] = 199;
-  pcx[65] = 1;
-  pcx[66] = 320 & 0xFF;
-  pcx[67] = 320 >> 8;
-  for (int y = 0; y < 200; ++y) {
-    const auto colour = static_cast<std::uint8_t>(y + 1);
-    for (int run : {63, 63, 63, 63, 63, 5}) {
-      pcx.push_back(static_cast<std::uint8_t>(0xC0 | run));
-      pcx.push_back(colour);
-    }
-  }
-  pcx.push_back(12);
-  for (int c = 0; c < 256; ++c) {
-    pcx.push_back(static_cast<std::uint8_t>(4 * c));
-    pcx.push_back(static_cast<std::uint8_t>(2 * c));
-    pcx.push_back(static_cast<std::uint8_t>(c));
-  }
-  return pcx;
+  return testsupport::MakePcx(
+      [](int, int y) { return static_cast<std::uint8_t>(y + 1); },
+      [](int c) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(4 * c),
+                                           static_cast<std::uint8_t>(2 * c),
+                                           static_cast<std::uint8_t>(c)};
+      });
 }
 
 TEST(ViewerPicture, TheKKeyShowsThePictureAndRebuildsTheViewer) {
