@@ -152,17 +152,17 @@ std::string Latin(const std::string& utf8) {
 void WriteIssue(const fs::path& folder) {
   const auto logo =
       MakePcx([](int x, int y) { return static_cast<std::uint8_t>((x / 5 + y / 5) & 0xFF); },
-          [](int i) {
-            return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i),
-                                               static_cast<std::uint8_t>(255 - i),
-                                               static_cast<std::uint8_t>(i * 4)};
-          });
+              [](int i) {
+                return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i),
+                                                   static_cast<std::uint8_t>(255 - i),
+                                                   static_cast<std::uint8_t>(i * 4)};
+              });
   const auto picture = MakePcx([](int x, int y) { return static_cast<std::uint8_t>((x * y) >> 6); },
-                           [](int i) {
-                             return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i / 2),
-                                                                static_cast<std::uint8_t>(i),
-                                                                static_cast<std::uint8_t>(200)};
-                           });
+                               [](int i) {
+                                 return std::array<std::uint8_t, 3>{
+                                     static_cast<std::uint8_t>(i / 2), static_cast<std::uint8_t>(i),
+                                     static_cast<std::uint8_t>(200)};
+                               });
   std::vector<std::string> lines;
   lines.push_back(Latin("Üdvözöljük a Vexmorandil XI. számában!"));
   for (int i = 1; i <= 40; ++i) {
