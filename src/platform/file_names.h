@@ -1,0 +1,19 @@
+// DOS file names in a host folder: a name matches an entry in any letter case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The name of the entry in `folder` that DOS would take for `name`, letters compared without
+// case (ASCII only). Of several entries that differ only in case, the upper-case spelling wins,
+// then the spelling given, then the first in byte order. Nothing when no entry matches, when the
+// folder cannot be listed, or when `name` is not a plain name (empty, ".", "..", or with a '/').
+std::optional<std::string> FindNameAnyCase(const std::string& folder, std::string_view name);
+
+// `name` with its ASCII letters in upper case: the spelling of a file the reader creates.
+std::string UpperCaseName(std::string_view name);
+
+}  // namespace platform
