@@ -4,22 +4,28 @@
 
 #include "archive/article.h"
 #include "menu/menu_layout.h"
+#include "platform/key_codes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/title_bars.h"
 #include "shell/row_kinds.h"
+#include "viewer/viewer.h"
 
 namespace menu {
 
 namespace {
 
-constexpr std::uint8_t kNoKey = 254;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanEnd = 79, kScanDown = 80;
-constexpr std::uint8_t kScanAltF1 = 104, kScanAltF10 = 113;
-// Alt+1 .. Alt+9, Alt+0: many desktops and terminals keep Alt+F1..F10 for themselves.
-constexpr std::uint8_t kScanAlt1 = 120, kScanAlt0 = 129;
+using platform::kKeyEnter;
+using platform::kKeyEsc;
+using platform::kNoKey;
+using platform::kScanAlt0;
+using platform::kScanAlt1;
+using platform::kScanAltF1;
+using platform::kScanAltF10;
+using platform::kScanDown;
+using platform::kScanEnd;
+using platform::kScanHome;
+using platform::kScanUp;
 
 // One call of RunMenu: the menu shown (a quick-open may change it), its window and the bar.
 struct MenuSession {
@@ -76,13 +82,13 @@ void HandleMouse(MenuSession& s) {
       s.selected = static_cast<std::int16_t>(r - w.Top - 2);
       ToggleBar(s);
       WaitForLeftRelease(program);
-      program.shell.LastKey = kEnter;
+      program.shell.LastKey = kKeyEnter;
     }
   }
   if (screen::RightButtonDown(program)) {
     WaitForRightRelease(program);
     // The main menu has nowhere to back out to with the mouse.
-    if (program.shell.CurrentMenu != 1) program.shell.LastKey = kEsc;
+    if (program.shell.CurrentMenu != 1) program.shell.LastKey = kKeyEsc;
   }
 }
 
@@ -100,18 +106,19 @@ void QuickOpen(MenuSession& s, int bookmarkNo) {
   program.shell.CurrentMenu = row.MenuNo;
   switch (row.Kind) {
     case shell::KindArticle:
-      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i), 1,
-                           bookmark.Line);
+      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
+                           viewer::kPrintingAllowed, bookmark.Line);
       break;
     case shell::KindNumberedArticle: {
       text::PString<21> name(row.Target.View());
       name.Append('1');
-      archive::OpenArticle(program, name.View(), static_cast<std::uint8_t>(i), 1, bookmark.Line);
+      archive::OpenArticle(program, name.View(), static_cast<std::uint8_t>(i),
+                           viewer::kPrintingAllowed, bookmark.Line);
       break;
     }
     case shell::KindArticleNoPrint:
-      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i), 0,
-                           bookmark.Line);
+      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
+                           viewer::kPrintingNotAllowed, bookmark.Line);
       break;
     default:
       break;
@@ -135,6 +142,7 @@ void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
   } else if (scan >= kScanAltF1 && scan <= kScanAltF10) {
     QuickOpen(s, scan - (kScanAltF1 - 1));
   } else if (scan >= kScanAlt1 && scan <= kScanAlt0) {
+    // Alt+1 .. Alt+9, Alt+0: many desktops and terminals keep Alt+F1..F10 for themselves.
     QuickOpen(s, scan - (kScanAlt1 - 1));
   }
 }
@@ -156,7 +164,7 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo) {
       HandleExtendedKey(s, shell.LastKey);
       shell.LastKey = kNoKey;
     }
-  } while (shell.LastKey != kEnter && shell.LastKey != kEsc);
+  } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 
   LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
   std::int32_t result = static_cast<std::int32_t>(shell.LastKey) * 2000;

@@ -1,6 +1,7 @@
 // The menu window: its geometry, frame, cleared inside and titles, and the XOR highlight bar.
 #include "menu/menu_layout.h"
 
+#include "platform/page_sizes.h"
 #include "program.h"
 #include "screen/text_page.h"
 
@@ -11,7 +12,9 @@ namespace {
 // The window always fits the built-in menus; a menu of more than 20 rows or a title of more than
 // 76 characters would reach past the page, and its cells outside columns 1..80 and rows 1..25
 // are simply not written.
-bool OnPage(int column, int row) { return column >= 1 && column <= 80 && row >= 1 && row <= 25; }
+bool OnPage(int column, int row) {
+  return column >= 1 && column <= platform::kPageColumns && row >= 1 && row <= platform::kPageRows;
+}
 
 void PutClipped(Program& program, int column, int row, std::uint8_t ch, std::uint8_t attr) {
   if (OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
@@ -41,7 +44,7 @@ void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
     if (static_cast<int>(table[i].Title.size()) > longest) longest = table[i].Title.size();
   }
   // Integer division truncates toward zero, as the window's rule wants for a too-large menu.
-  int left = (80 - (longest + 6)) / 2 + 1;
+  int left = (platform::kPageColumns - (longest + 6)) / 2 + 1;
   if (left < 1) left = 1;
   const int top = (24 - (rowCount + 4)) / 2 + 1;
   window.RowCount = static_cast<std::int16_t>(rowCount);
@@ -49,22 +52,24 @@ void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
   window.Left = static_cast<std::int16_t>(left);
   window.Top = static_cast<std::int16_t>(top);
 
-  const int right = 81 - left;
+  const int right = platform::kPageColumns + 1 - left;
   const int topBorder = top + 1;
   const int bottomBorder = top + rowCount + 4;
   PutFrame(program, left, topBorder, kTopLeft);
-  for (int c = left + 1; c <= 80 - left; ++c) PutFrame(program, c, topBorder, kTop);
+  for (int c = left + 1; c <= platform::kPageColumns - left; ++c)
+    PutFrame(program, c, topBorder, kTop);
   PutFrame(program, right, topBorder, kTopRight);
   for (int r = topBorder + 1; r < bottomBorder; ++r) {
     PutFrame(program, left, r, kLeft);
-    for (int c = left + 1; c <= 80 - left; ++c) PutClipped(program, c, r, 0, 0);
+    for (int c = left + 1; c <= platform::kPageColumns - left; ++c) PutClipped(program, c, r, 0, 0);
     PutFrame(program, right, r, kRight);
   }
   PutFrame(program, left, bottomBorder, kBottomLeft);
-  for (int c = left + 1; c <= 80 - left; ++c) PutFrame(program, c, bottomBorder, kBottom);
+  for (int c = left + 1; c <= platform::kPageColumns - left; ++c)
+    PutFrame(program, c, bottomBorder, kBottom);
   PutFrame(program, right, bottomBorder, kBottomRight);
 
-  const bool centred = program.settings.Alignment == 1;
+  const bool centred = program.settings.Alignment == settings::kAlignCentred;
   int k = 0;
   for (int i = 1; i <= 100; ++i) {
     if (table[i].MenuNo != menuNo) continue;
@@ -83,7 +88,7 @@ void ToggleHighlight(Program& program, std::uint8_t fromCol, std::uint8_t row, s
   screen::ScreenWrite guard(program);
   // Only the background nibble changes, so the same call shows the bar and takes it away.
   const auto x = static_cast<std::uint8_t>(program.settings.HighlightColour << 4);
-  const bool monochrome = program.settings.DisplayMode == 1;
+  const bool monochrome = program.settings.DisplayMode == settings::kMonochromeMode;
   for (int c = fromCol; c <= toCol; ++c) {
     if (!OnPage(c, row)) continue;
     // On a monochrome display only the blank cells around a title take the bar.

@@ -6,14 +6,17 @@
 #include <functional>
 #include <span>
 
+#include "platform/page_sizes.h"
+
 namespace pictures {
 
-inline constexpr int kPictureRows = 200;
-inline constexpr int kRowWidth = 320;
+inline constexpr int kPictureRows = platform::kGraphicsHeight;
+inline constexpr int kRowWidth = platform::kGraphicsWidth;
 
 class PcxDecoder {
  public:
-  using RowSink = std::function<void(int rowIndex, const std::array<std::uint8_t, kRowWidth>& pixels)>;
+  using RowSink =
+      std::function<void(int rowIndex, const std::array<std::uint8_t, kRowWidth>& pixels)>;
 
   // Takes L, the pixels of one decoded row, from header bytes 66..67 (0 when the chunk is shorter).
   void ReadHeader(std::span<const std::uint8_t> firstChunk);
@@ -31,7 +34,8 @@ class PcxDecoder {
 
   std::uint16_t bytesPerLine_ = 0;
   int row_ = 1;
-  std::uint32_t place_ = 1;  // the next place in the row, from 1; rows longer than 320 drop the rest
+  std::uint32_t place_ =
+      1;  // the next place in the row, from 1; rows longer than 320 drop the rest
   int run_ = 0;
   std::array<std::uint8_t, kRowWidth> line_{};
 };

@@ -6,6 +6,7 @@
 
 #include "archive/archive.h"
 #include "pictures/pcx_decoder.h"
+#include "platform/page_sizes.h"
 #include "program.h"
 #include "screen/mouse.h"
 
@@ -19,8 +20,8 @@ void Stop(Program& program, std::uint16_t error) {
   if (error != 0) program.pc.RuntimeError(error);
 }
 
-void SetPalette(Program& program, const std::array<std::uint8_t, 768>& palette, bool havePalette,
-                int step) {
+void SetPalette(Program& program, const std::array<std::uint8_t, platform::kDacBytes>& palette,
+                bool havePalette, int step) {
   for (int i = 0; i < 256; ++i) {
     if (havePalette) {
       SetDacColour(program, static_cast<std::uint8_t>(i), FadeValue(palette[i * 3], step),
@@ -83,7 +84,8 @@ void ShowPicture(Program& program, std::span<const std::uint8_t> name, std::uint
   std::uint32_t undecoded = 0;
   const auto keepTail = [&](std::span<const std::uint8_t> bytes) {
     tail.insert(tail.end(), bytes.begin(), bytes.end());
-    if (tail.size() > 768) tail.erase(tail.begin(), tail.end() - 768);
+    if (tail.size() > platform::kDacBytes)
+      tail.erase(tail.begin(), tail.end() - platform::kDacBytes);
   };
 
   while (bytesRead < size && !decoder.Done()) {
@@ -95,14 +97,14 @@ void ShowPicture(Program& program, std::span<const std::uint8_t> name, std::uint
     bytesRead += want;
     std::span<const std::uint8_t> chunk(buffer.data(), want);
     if (first) decoder.ReadHeader(chunk);
-    const std::size_t used = decoder.Decode(first ? chunk.subspan(std::min<std::size_t>(128, want)) : chunk,
-                                            [&](int row, const std::array<std::uint8_t, 320>& pixels) {
-                                              for (int x = 0; x < 320; ++x) {
-                                                program.pc.Poke(0xA000,
-                                                                static_cast<std::uint16_t>(row * 320 + x),
-                                                                pixels[x]);
-                                              }
-                                            });
+    const std::size_t used = decoder.Decode(
+        first ? chunk.subspan(std::min<std::size_t>(128, want)) : chunk,
+        [&](int row, const std::array<std::uint8_t, kRowWidth>& pixels) {
+          for (int x = 0; x < kRowWidth; ++x) {
+            program.pc.Poke(platform::kGraphicsSegment,
+                            static_cast<std::uint16_t>(row * kRowWidth + x), pixels[x]);
+          }
+        });
     const std::size_t skipped = first ? std::min<std::size_t>(128, want) : 0;
     undecoded += static_cast<std::uint32_t>(want - skipped - used);
     keepTail(chunk);
@@ -120,7 +122,7 @@ void ShowPicture(Program& program, std::span<const std::uint8_t> name, std::uint
 
   // The palette is the entry's last 768 bytes, when the pixels left any byte undecoded. A tail
   // shorter than 768 bytes fills the first colours and leaves the rest black.
-  std::array<std::uint8_t, 768> palette{};
+  std::array<std::uint8_t, platform::kDacBytes> palette{};
   const bool havePalette = undecoded > 0;
   if (havePalette) {
     std::copy(tail.begin(), tail.end(), palette.begin());

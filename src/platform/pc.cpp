@@ -7,6 +7,7 @@
 
 #include "platform/adapter_font.h"
 #include "platform/halt.h"
+#include "platform/page_sizes.h"
 #include "platform/vga_palette.h"
 
 namespace platform {
@@ -42,9 +43,9 @@ std::uint8_t* Pc::Memory(std::uint16_t segment, std::uint16_t offset) {
 
 void Pc::Poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   const std::uint32_t address = Linear(segment, offset);
-  const bool onPage = (address >= 0xB8000 && address < 0xB8000 + 4000) ||
-                      (address >= 0xB0000 && address < 0xB0000 + 4000) ||
-                      (address >= 0xA0000 && address < 0xA0000 + 64000);
+  const bool onPage = (address >= 0xB8000 && address < 0xB8000 + kTextPageBytes) ||
+                      (address >= 0xB0000 && address < 0xB0000 + kTextPageBytes) ||
+                      (address >= 0xA0000 && address < 0xA0000 + kGraphicsBytes);
   if (!onPage) ++outOfPageStores_;
   if (std::uint8_t* cell = Memory(segment, offset)) {
     if (*cell != value) {
@@ -64,8 +65,8 @@ std::uint16_t Pc::LiveTextSegment() const {
 }
 
 std::span<const std::uint8_t> Pc::TextPage() const {
-  if (videoMode_ == 7) return {monoText_.data(), 4000};
-  return {colourText_.data(), 4000};
+  if (videoMode_ == 7) return {monoText_.data(), kTextPageBytes};
+  return {colourText_.data(), kTextPageBytes};
 }
 
 // ---------------------------------------------------------------- BIOS video
@@ -175,7 +176,8 @@ void Pc::WriteChar(std::uint8_t ch) {
     default:
       if (!IsGraphicsMode()) {
         const std::uint16_t segment = LiveTextSegment();
-        const auto offset = static_cast<std::uint16_t>((cursorRow_ - 1) * 160 + (cursorColumn_ - 1) * 2);
+        const auto offset =
+            static_cast<std::uint16_t>((cursorRow_ - 1) * 160 + (cursorColumn_ - 1) * 2);
         Poke(segment, offset, ch);
         Poke(segment, offset + 1, textAttr_);
       }
@@ -217,8 +219,8 @@ void Pc::IdlePoll(WaitKind kind) {
   host_.Present(*this);
   if (++pollsThisTick_ < kPollsPerTick) return;
   const auto nextTick =
-      start_ + std::chrono::microseconds(((tick + 1) * 1'000'000 + kTicksPerSecond - 1) /
-                                         kTicksPerSecond);
+      start_ +
+      std::chrono::microseconds(((tick + 1) * 1'000'000 + kTicksPerSecond - 1) / kTicksPerSecond);
   currentWait_ = kind;
   host_.WaitForInput(*this, nextTick);
   currentWait_ = WaitKind::None;
@@ -231,8 +233,8 @@ void Pc::WaitForRetraceStart() {
   const std::int64_t target = Tick() + 1;
   while (Tick() < target) {
     const auto deadline =
-        start_ + std::chrono::microseconds((target * 1'000'000 + kTicksPerSecond - 1) /
-                                           kTicksPerSecond);
+        start_ +
+        std::chrono::microseconds((target * 1'000'000 + kTicksPerSecond - 1) / kTicksPerSecond);
     currentWait_ = WaitKind::None;
     host_.WaitForInput(*this, deadline);
     if (closeRequested_) throw Halt{HaltKind::Close, 0};
@@ -350,10 +352,9 @@ std::uint8_t Pc::InPort(std::uint16_t port) {
 TimeOfDay Pc::GetTime() const {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(host_.Now() - start_);
   const std::int64_t ms = (config_.timeOfDayAtStart + elapsed).count() % (24 * 3600 * 1000);
-  return TimeOfDay{static_cast<std::uint8_t>(ms / 3'600'000),
-                   static_cast<std::uint8_t>(ms / 60'000 % 60),
-                   static_cast<std::uint8_t>(ms / 1000 % 60),
-                   static_cast<std::uint8_t>(ms / 10 % 100)};
+  return TimeOfDay{
+      static_cast<std::uint8_t>(ms / 3'600'000), static_cast<std::uint8_t>(ms / 60'000 % 60),
+      static_cast<std::uint8_t>(ms / 1000 % 60), static_cast<std::uint8_t>(ms / 10 % 100)};
 }
 
 void Pc::Exit(int code) {

@@ -6,7 +6,8 @@
 namespace screen {
 
 std::uint16_t LiveSegment(const Program& program) {
-  return program.screen.VideoKind == 1 ? platform::kColourTextSegment : platform::kMonoTextSegment;
+  return program.screen.VideoKind == kColourMemory ? platform::kColourTextSegment
+                                                   : platform::kMonoTextSegment;
 }
 
 void PutChar(Program& program, int column, int row, std::uint8_t ch) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/page_sizes.h"
 #include "program.h"
 
 namespace screen {
@@ -12,7 +13,7 @@ std::uint16_t LiveSegment(const Program& program);
 
 // Cell (column, row), both counted from 1.
 constexpr std::uint16_t CellOffset(int column, int row) {
-  return static_cast<std::uint16_t>((row - 1) * 160 + (column - 1) * 2);
+  return static_cast<std::uint16_t>(platform::CellOffset(column, row));
 }
 
 void PutChar(Program& program, int column, int row, std::uint8_t ch);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/page_sizes.h"
 #include "program.h"
 #include "screen/text_page.h"
 #include "text/literal.h"
@@ -18,7 +19,8 @@ constexpr auto kMainTitleText =
 constexpr auto kArticleBarText =
     " Vexmorandil XI.                                                                "_cp;
 constexpr auto kBackgroundCaption = "Vexmorandil XI.   "_cp;
-static_assert(kMainTitleText.size() == 80 && kArticleBarText.size() == 80);
+static_assert(kMainTitleText.size() == platform::kPageColumns &&
+              kArticleBarText.size() == platform::kPageColumns);
 static_assert(kBackgroundCaption.size() == 18);
 
 constexpr std::uint8_t kPatternChar = 176;
@@ -37,37 +39,41 @@ std::uint8_t CaptionAttribute(const settings::ColourScheme& scheme, std::uint8_t
 void DrawMainTitleBar(Program& program) {
   ScreenWrite guard(program);
   const std::uint8_t bar = program.settings.Scheme.BarColour;
-  for (int c = 1; c <= 80; ++c) PutCell(program, c, 1, kMainTitleText[c - 1], bar);
+  for (int c = 1; c <= platform::kPageColumns; ++c)
+    PutCell(program, c, 1, kMainTitleText[c - 1], bar);
 }
 
 void DrawArticleTitleBar(Program& program, std::span<const std::uint8_t> title) {
   ScreenWrite guard(program);
   const std::uint8_t bar = program.settings.Scheme.BarColour;
-  for (int c = 1; c <= 80; ++c) PutCell(program, c, 1, kArticleBarText[c - 1], bar);
+  for (int c = 1; c <= platform::kPageColumns; ++c)
+    PutCell(program, c, 1, kArticleBarText[c - 1], bar);
   // Right-aligned so that the last character lands in column 79; column 80 stays a blank.
   // The title holds at most 79 characters; a longer one is cut to its first 79, as its field would.
   const int n = static_cast<int>(std::min<std::size_t>(title.size(), 79));
-  for (int i = 1; i <= n; ++i) PutCell(program, 80 - n + i - 1, 1, title[i - 1], bar);
+  for (int i = 1; i <= n; ++i)
+    PutCell(program, platform::kPageColumns - n + i - 1, 1, title[i - 1], bar);
 }
 
 void DrawBackground(Program& program) {
   const auto& scheme = program.settings.Scheme;
   const std::uint8_t style = program.settings.HeaderStyle;
-  if (style != 1 && style != 2) return;
+  if (style != settings::kHeaderTiled && style != settings::kHeaderPattern) return;
   ScreenWrite guard(program);
-  if (style == 1) {
+  if (style == settings::kHeaderTiled) {
     // The index runs on across row ends, so each row starts further into the caption.
     int p = 0;
-    for (int r = 2; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) {
+    for (int r = 2; r <= platform::kPageRows; ++r) {
+      for (int c = 1; c <= platform::kPageColumns; ++c) {
         if (++p > 18) p = 1;
         const std::uint8_t ch = kBackgroundCaption[p - 1];
         PutCell(program, c, r, ch, CaptionAttribute(scheme, ch));
       }
     }
   } else {
-    for (int r = 2; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) PutCell(program, c, r, kPatternChar, scheme.PatternColour);
+    for (int r = 2; r <= platform::kPageRows; ++r) {
+      for (int c = 1; c <= platform::kPageColumns; ++c)
+        PutCell(program, c, r, kPatternChar, scheme.PatternColour);
     }
   }
 }

@@ -1,6 +1,7 @@
 // The colour editor's four levels: targets, character grid, components and palette.
 #include "settings/colour_editor.h"
 
+#include "platform/key_codes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "settings/editor_change.h"
@@ -10,17 +11,17 @@ namespace settings {
 
 namespace {
 
-using namespace editor;
+using platform::kKeyEnter;
+using platform::kKeyEsc;
+using platform::kNoKey;
+using platform::kScanDown;
+using platform::kScanEnd;
+using platform::kScanHome;
+using platform::kScanLeft;
+using platform::kScanRight;
+using platform::kScanUp;
 
-constexpr std::uint8_t kNoKey = 254;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kHome = 0x47;
-constexpr std::uint8_t kUp = 0x48;
-constexpr std::uint8_t kLeft = 0x4B;
-constexpr std::uint8_t kRight = 0x4D;
-constexpr std::uint8_t kEnd = 0x4F;
-constexpr std::uint8_t kDown = 0x50;
+using namespace editor;
 
 struct Editor {
   Program& program;
@@ -40,8 +41,8 @@ struct Editor {
   // for it.
   bool UsesMouse() const {
     const std::uint8_t key = program.shell.LastKey;
-    return program.screen.VideoKind == 1 && program.screen.MousePresent && key != kEnter &&
-           key != kEsc;
+    return program.screen.VideoKind == 1 && program.screen.MousePresent && key != kKeyEnter &&
+           key != kKeyEsc;
   }
 };
 
@@ -62,10 +63,10 @@ std::uint8_t ReadInput(Editor& ed) {
 
 // Home, Up, End and Down in a list of `count` rows, wrapping at both ends.
 std::int16_t MoveInList(std::int16_t index, std::uint8_t scan, std::int16_t count) {
-  if (scan == kHome) index = 1;
-  if (scan == kUp) --index;
-  if (scan == kEnd) index = count;
-  if (scan == kDown) ++index;
+  if (scan == kScanHome) index = 1;
+  if (scan == kScanUp) --index;
+  if (scan == kScanEnd) index = count;
+  if (scan == kScanDown) ++index;
   if (index < 1) index = count;
   if (index > count) index = 1;
   return index;
@@ -74,10 +75,10 @@ std::int16_t MoveInList(std::int16_t index, std::uint8_t scan, std::int16_t coun
 // Up, Down, Left and Right on a grid, wrapping in both directions.
 void MoveOnGrid(std::int16_t& column, std::int16_t& row, std::uint8_t scan, std::int16_t columns,
                 std::int16_t rows) {
-  if (scan == kUp) --row;
-  if (scan == kLeft) --column;
-  if (scan == kRight) ++column;
-  if (scan == kDown) ++row;
+  if (scan == kScanUp) --row;
+  if (scan == kScanLeft) --column;
+  if (scan == kScanRight) ++column;
+  if (scan == kScanDown) ++row;
   if (column < 1) column = columns;
   if (column > columns) column = 1;
   if (row < 1) row = rows;
@@ -113,10 +114,10 @@ void CheckRightButton(Editor& ed, const MouseState& mouse) {
   if (!mouse.right) return;
   while (screen::RightButtonDown(ed.program)) {
   }
-  ed.LastKey() = kEsc;
+  ed.LastKey() = kKeyEsc;
 }
 
-bool Ended(Editor& ed) { return ed.LastKey() == kEnter || ed.LastKey() == kEsc; }
+bool Ended(Editor& ed) { return ed.LastKey() == kKeyEnter || ed.LastKey() == kKeyEsc; }
 
 // Picking one character for target "Egy karakter". False when Esc left the grid.
 bool RunCharacterLevel(Editor& ed) {
@@ -137,13 +138,13 @@ bool RunCharacterLevel(Editor& ed) {
         ed.GridColumn = static_cast<std::int16_t>(mouse.column - kGridLeft + 1);
         ed.GridRow = static_cast<std::int16_t>(mouse.row - kGridTop + 1);
         ToggleCharacterCursor(ed.program, ed.GridColumn, ed.GridRow);
-        ed.LastKey() = kEnter;
+        ed.LastKey() = kKeyEnter;
       }
       CheckRightButton(ed, mouse);
     }
   } while (!Ended(ed));
   ToggleCharacterCursor(ed.program, ed.GridColumn, ed.GridRow);
-  return ed.LastKey() != kEsc;
+  return ed.LastKey() != kKeyEsc;
 }
 
 // Choosing a swatch. While a background is chosen (always for "Menü") only the left column,
@@ -170,7 +171,7 @@ bool RunColourLevel(Editor& ed) {
           ed.PaletteColumn = 1;
         } else {
           ed.PaletteRow = static_cast<std::int16_t>(mouse.row - kPaletteTop + 1);
-          ed.LastKey() = kEnter;
+          ed.LastKey() = kKeyEnter;
         }
         DrawColourCursor(ed.program, ed.PaletteColumn, ed.PaletteRow, true);
       }
@@ -178,7 +179,7 @@ bool RunColourLevel(Editor& ed) {
     }
   } while (!Ended(ed));
   DrawColourCursor(ed.program, ed.PaletteColumn, ed.PaletteRow, false);
-  return ed.LastKey() == kEnter;
+  return ed.LastKey() == kKeyEnter;
 }
 
 // The end of every pass that reached a change: the grid shows the scheme as it now is.
@@ -225,12 +226,12 @@ void RunComponentLevel(Editor& ed, int target) {
         ToggleComponentBar(ed.program, ed.ComponentIndex);
         ed.ComponentIndex = static_cast<std::int16_t>(mouse.row - ComponentRow(1) + 1);
         ToggleComponentBar(ed.program, ed.ComponentIndex);
-        ed.LastKey() = kEnter;
+        ed.LastKey() = kKeyEnter;
       }
       CheckRightButton(ed, mouse);
     }
   } while (!Ended(ed));
-  if (ed.LastKey() == kEsc) {
+  if (ed.LastKey() == kKeyEsc) {
     // Back to the targets; nothing was changed, so the grid stays as it is.
     ToggleComponentBar(ed.program, ed.ComponentIndex);
     ed.LastKey() = kNoKey;
@@ -264,15 +265,15 @@ void EditColours(Program& program) {
         ToggleTargetBar(program, ed.TargetIndex);
         ed.TargetIndex = static_cast<std::int16_t>(mouse.row - TargetRow(1) + 1);
         ToggleTargetBar(program, ed.TargetIndex);
-        ed.LastKey() = kEnter;
+        ed.LastKey() = kKeyEnter;
       }
       CheckRightButton(ed, mouse);
     }
-    const int chosen = ed.LastKey() == kEnter ? ed.TargetIndex : 0;
+    const int chosen = ed.LastKey() == kKeyEnter ? ed.TargetIndex : 0;
     if (chosen >= 1 && chosen < kTargetReturn) {
       if (chosen != 1 || RunCharacterLevel(ed)) RunComponentLevel(ed, chosen);
     }
-    if (ed.LastKey() == kEsc || chosen == kTargetReturn) return;
+    if (ed.LastKey() == kKeyEsc || chosen == kTargetReturn) return;
   }
 }
 

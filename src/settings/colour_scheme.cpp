@@ -89,7 +89,7 @@ CharacterClass ClassOf(std::uint8_t code) {
 void DefaultSettings(Program& program) {
   SettingsState& settings = program.settings;
   ColourScheme& scheme = settings.Scheme;
-  const bool colour = settings.DisplayMode == 0;
+  const bool colour = settings.DisplayMode == kColourMode;
   scheme = ColourScheme{};
   for (int code = 1; code <= 255; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
@@ -113,8 +113,8 @@ void DefaultSettings(Program& program) {
     scheme.PatternColour = 7;
     settings.HighlightColour = 7;
   }
-  settings.Alignment = 1;
-  settings.HeaderStyle = 1;
+  settings.Alignment = kAlignCentred;
+  settings.HeaderStyle = kHeaderTiled;
 }
 
 }  // namespace settings

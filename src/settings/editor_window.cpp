@@ -93,8 +93,9 @@ void DrawPalette(Program& program) {
 // Centred in the 16 columns from column 50, or starting there when the labels are left-aligned.
 void DrawLabel(Program& program, int row, std::span<const std::uint8_t> label) {
   const int length = static_cast<int>(label.size());
-  const int first =
-      program.settings.Alignment == 1 ? kLabelColumn + (kLabelWidth - length) / 2 : kLabelColumn;
+  const int first = program.settings.Alignment == kAlignCentred
+                        ? kLabelColumn + (kLabelWidth - length) / 2
+                        : kLabelColumn;
   for (int i = 0; i < length; ++i) PutOwnColour(program, first + i, row, label[i]);
 }
 

@@ -36,7 +36,7 @@ bool LoadSettings(Program& program) {
   platform::FileHandle handle = 0;
   // Opened for reading and writing although it is only read: a file marked read-only fails here.
   if (pc.OpenFile(kSettingsFileName, platform::OpenMode::ReadWrite, handle) != 0) {
-    settings.LoadFailed = 1;
+    settings.LoadFailed = kLoadFailed;
     return false;
   }
   // The scheme is read straight into its record, as it lies in memory.
@@ -46,7 +46,7 @@ bool LoadSettings(Program& program) {
   colourPart = ReadInto(pc, handle, OneByte(settings.HighlightColour)) && colourPart;
   colourPart = ReadInto(pc, handle, OneByte(settings.Alignment)) && colourPart;
   colourPart = ReadInto(pc, handle, OneByte(settings.HeaderStyle)) && colourPart;
-  if (!colourPart) settings.LoadFailed = 1;
+  if (!colourPart) settings.LoadFailed = kLoadFailed;
   bool whole = ReadInto(pc, handle, OneByte(settings.VgaFlag)) && colourPart;
   whole = ReadInto(pc, handle, OneByte(settings.CharsetNo)) && whole;
   pc.CloseFile(handle);

@@ -6,6 +6,21 @@
 
 namespace settings {
 
+// The values of the setting bytes. DisplayMode and VgaFlag hold kNotGiven while the command line
+// and the prompts are still to choose them.
+inline constexpr std::uint8_t kColourMode = 0;
+inline constexpr std::uint8_t kMonochromeMode = 1;
+inline constexpr std::uint8_t kVgaOff = 0;
+inline constexpr std::uint8_t kVgaOn = 1;
+inline constexpr std::uint8_t kNotGiven = 2;
+inline constexpr std::uint8_t kCharsetNotGiven = 0;
+inline constexpr std::uint8_t kAlignCentred = 1;
+inline constexpr std::uint8_t kAlignLeft = 2;
+inline constexpr std::uint8_t kHeaderTiled = 1;
+inline constexpr std::uint8_t kHeaderPattern = 2;
+// LoadFailed: the colour part of the settings file was not read whole.
+inline constexpr std::uint8_t kLoadFailed = 1;
+
 // 262 bytes: one attribute for every character code, then the six named attributes.
 struct ColourScheme {
   std::array<std::uint8_t, 256> CharColours{};

@@ -4,6 +4,7 @@
 #include "archive/article.h"
 #include "menu/menu_interaction.h"
 #include "pictures/picture.h"
+#include "platform/key_codes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -13,6 +14,7 @@
 #include "settings/colour_scheme.h"
 #include "shell/row_kinds.h"
 #include "text/literal.h"
+#include "viewer/viewer.h"
 
 namespace shell {
 
@@ -20,8 +22,9 @@ using namespace text::literals;
 
 namespace {
 
-constexpr std::int32_t kEnter = 13;
-constexpr std::int32_t kEsc = 27;
+using platform::kKeyEnter;
+using platform::kKeyEsc;
+
 constexpr std::uint8_t kSettingsMenu = 10;
 
 // The number in a Target, written in decimal digits, kept as one byte.
@@ -44,7 +47,7 @@ void HideMouseForGraphics(Program& program) {
 
 void ShowPictureRow(Program& program, const MenuRow& row, bool series) {
   HideMouseForGraphics(program);
-  if (program.settings.VgaFlag == 1) {
+  if (program.settings.VgaFlag == settings::kVgaOn) {
     pictures::ShowPicture(program, row.Target.View(), InColour(program));
     if (series) {
       for (const auto& name : {"ADD2.PCX"_cp, "ADD3.PCX"_cp, "ADD4.PCX"_cp, "ADD5.PCX"_cp}) {
@@ -67,14 +70,14 @@ void ActOnRow(Program& program, int position) {
   const MenuRow& row = shell.MenuTable[position];
   switch (row.Kind) {
     case KindArticle:
-      OpenArticleRow(program, row.Target.View(), position, 1);
+      OpenArticleRow(program, row.Target.View(), position, viewer::kPrintingAllowed);
       break;
     case KindLogout:
       shell.QuitRequested = 1;
       break;
     case KindColourEditor:
       // The editor works on colours, so a monochrome display only gets its frame back.
-      if (settings.DisplayMode == 0) settings::EditColours(program);
+      if (settings.DisplayMode == settings::kColourMode) settings::EditColours(program);
       RedrawFrame(program);
       break;
     case KindLoadSettings:
@@ -90,7 +93,7 @@ void ActOnRow(Program& program, int position) {
     case KindNumberedArticle: {
       text::PString<21> name(row.Target.View());
       name.Append('1');
-      OpenArticleRow(program, name.View(), position, 1);
+      OpenArticleRow(program, name.View(), position, viewer::kPrintingAllowed);
       break;
     }
     case KindSubmenu:
@@ -111,7 +114,7 @@ void ActOnRow(Program& program, int position) {
       RedrawFrame(program);
       break;
     case KindArticleNoPrint:
-      OpenArticleRow(program, row.Target.View(), position, 0);
+      OpenArticleRow(program, row.Target.View(), position, viewer::kPrintingNotAllowed);
       break;
     case KindPictureSeries:
       ShowPictureRow(program, row, true);
@@ -150,8 +153,8 @@ void RunMainLoop(Program& program) {
     const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu);
     const std::int32_t key = result / 2000;
     const int position = static_cast<int>(result % 2000);
-    if (key == kEnter && position >= 1 && position <= 200) ActOnRow(program, position);
-    if (key == kEsc) {
+    if (key == kKeyEnter && position >= 1 && position <= 200) ActOnRow(program, position);
+    if (key == kKeyEsc) {
       // Menus outside the table lead back to the main menu, like every menu without a parent.
       shell.CurrentMenu = shell.CurrentMenu <= 100 ? shell.ParentMenu[shell.CurrentMenu] : 1;
       if (shell.CurrentMenu == 0) shell.QuitRequested = 1;

@@ -6,6 +6,7 @@
 #include "archive/archive.h"
 #include "pictures/picture.h"
 #include "platform/halt.h"
+#include "platform/page_sizes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -23,14 +24,10 @@ using namespace text::literals;
 
 namespace {
 
-constexpr std::uint8_t kNotGivenMode = 2;
-constexpr std::uint8_t kNotGivenVga = 2;
-constexpr std::uint8_t kNotGivenCharset = 0;
-
 void SeedRandom(Program& program) {
   const platform::TimeOfDay t = program.pc.GetTime();
-  program.shell.RandomState = static_cast<std::uint32_t>(
-      ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
+  program.shell.RandomState =
+      static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
 }
 
 // Each prompt starts on a new line and reads keys, without echo, until one it accepts.
@@ -66,14 +63,14 @@ void StartUp(Program& program) {
   screen::ResetMouse(program);
   settings.LoadFailed = 0;
   if (!settings::LoadSettings(program)) HandleOptions(program);
-  if (settings.LoadFailed == 1) settings::DefaultSettings(program);
+  if (settings.LoadFailed == settings::kLoadFailed) settings::DefaultSettings(program);
   settings::LoadCharset(program, settings.CharsetNo);
   viewer::LoadBookmarks(program);
   program.viewer.BookmarksLoaded = true;
   archive::ReadDirectory(program);
 
   const int n = RandomPercent(program);
-  if (settings.VgaFlag == 1) {
+  if (settings.VgaFlag == settings::kVgaOn) {
     const char* logo = LogoName(n);
     pictures::ShowPicture(program,
                           std::span(reinterpret_cast<const std::uint8_t*>(logo), std::strlen(logo)),
@@ -88,7 +85,8 @@ void StartUp(Program& program) {
   screen::DrawMainTitleBar(program);
   screen::DrawBackground(program);
   program.shell.CurrentMenu = 1;
-  program.shell.BlankLine.Text.Assign("                                                                                "_cp);
+  program.shell.BlankLine.Text.Assign(
+      "                                                                                "_cp);
   program.shell.BlankLine.Next = nullptr;
   FillTableOfContents(program);
   if (program.screen.MousePresent) screen::ShowMouse(program);
@@ -112,27 +110,27 @@ void HandleOptions(Program& program) {
   auto& settings = program.settings;
   const auto& parameters = program.pc.Config().parameters;
   if (!parameters.empty()) {
-    settings.DisplayMode = kNotGivenMode;
-    settings.VgaFlag = kNotGivenVga;
-    settings.CharsetNo = kNotGivenCharset;
+    settings.DisplayMode = settings::kNotGiven;
+    settings.VgaFlag = settings::kNotGiven;
+    settings.CharsetNo = settings::kCharsetNotGiven;
     for (const std::string& parameter : parameters) {
       if (parameter.empty()) continue;
       switch (parameter.front()) {
         case 'M':
         case 'm':
-          settings.DisplayMode = 1;
+          settings.DisplayMode = settings::kMonochromeMode;
           break;
         case 'S':
         case 's':
-          settings.DisplayMode = 0;
+          settings.DisplayMode = settings::kColourMode;
           break;
         case 'V':
         case 'v':
-          settings.VgaFlag = 1;
+          settings.VgaFlag = settings::kVgaOn;
           break;
         case 'N':
         case 'n':
-          settings.VgaFlag = 0;
+          settings.VgaFlag = settings::kVgaOff;
           break;
         case '1':
         case '2':
@@ -146,17 +144,18 @@ void HandleOptions(Program& program) {
     }
   }
   const bool askAll = parameters.empty();
-  if (askAll || settings.DisplayMode == kNotGivenMode) {
+  if (askAll || settings.DisplayMode == settings::kNotGiven) {
     Ask(program, "  Mono vagy Színes mód? "_cp, "MSms");
     const std::uint8_t key = program.shell.LastKey;
-    settings.DisplayMode = (key == 'M' || key == 'm') ? 1 : 0;
+    settings.DisplayMode =
+        (key == 'M' || key == 'm') ? settings::kMonochromeMode : settings::kColourMode;
   }
-  if (askAll || settings.VgaFlag == kNotGivenVga) {
+  if (askAll || settings.VgaFlag == settings::kNotGiven) {
     Ask(program, "  VGA vagy nem? "_cp, "NVnv");
     const std::uint8_t key = program.shell.LastKey;
-    settings.VgaFlag = (key == 'V' || key == 'v') ? 1 : 0;
+    settings.VgaFlag = (key == 'V' || key == 'v') ? settings::kVgaOn : settings::kVgaOff;
   }
-  if (askAll || settings.CharsetNo == kNotGivenCharset) {
+  if (askAll || settings.CharsetNo == settings::kCharsetNotGiven) {
     Ask(program, "  Karakterkészlet[1,2,3,4]? "_cp, "1234");
     settings.CharsetNo = static_cast<std::uint8_t>(program.shell.LastKey - '0');
   }
@@ -169,13 +168,16 @@ void DetectVideoMemory(Program& program) {
     program.pc.Poke(segment, 1, 0x00);
   }
   program.pc.Write("Vexmorandil"_cp);
-  program.screen.VideoKind = program.pc.Peek(platform::kMonoTextSegment, 0) == 'V' ? 2 : 1;
+  program.screen.VideoKind = program.pc.Peek(platform::kMonoTextSegment, 0) == 'V'
+                                 ? screen::kMonoMemory
+                                 : screen::kColourMemory;
 }
 
 void Shutdown(Program& program) {
   screen::ShowTextCursor(program);
   const std::uint16_t segment = screen::LiveSegment(program);
-  for (std::uint16_t offset = 0; offset < 4000; ++offset) program.pc.Poke(segment, offset, 7);
+  for (std::uint16_t offset = 0; offset < platform::kTextPageBytes; ++offset)
+    program.pc.Poke(segment, offset, 7);
   if (program.screen.MousePresent) screen::HideMouse(program);
   program.pc.SetTextColour(7);
   program.pc.SetTextBackground(0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/page_sizes.h"
 #include "program.h"
 #include "screen/text_page.h"
 #include "text/literal.h"
@@ -15,7 +16,7 @@ using namespace text::literals;
 
 namespace {
 
-constexpr int kStatusRow = 25;
+constexpr int kStatusRow = platform::kPageRows;
 constexpr std::uint8_t kUpArrow = 24;
 constexpr std::uint8_t kDownArrow = 25;
 
@@ -74,8 +75,8 @@ std::int32_t PositionPercent(std::int16_t topLine, std::int16_t lineCount) {
 
 void DrawStatusLine(Program& program, bool hasPicture) {
   screen::ScreenWrite guard(program);
-  std::array<std::uint8_t, 81> status{};  // columns 1..80
-  Fill(status, 1, 80, ' ');
+  std::array<std::uint8_t, platform::kPageColumns + 1> status{};  // columns 1..80
+  Fill(status, 1, platform::kPageColumns, ' ');
   Fill(status, 4, 9, kUpArrow);
   Fill(status, 16, 21, kDownArrow);
   Fill(status, 28, 29, kUpArrow);
@@ -85,7 +86,8 @@ void DrawStatusLine(Program& program, bool hasPicture) {
   Place(status, 59, "Sor:"_cp);
   status[78] = '%';
   const std::uint8_t bar = program.settings.Scheme.BarColour;
-  for (int c = 1; c <= 80; ++c) screen::PutCell(program, c, kStatusRow, status[c], bar);
+  for (int c = 1; c <= platform::kPageColumns; ++c)
+    screen::PutCell(program, c, kStatusRow, status[c], bar);
 }
 
 void ShowPosition(Program& program, std::int16_t topLine) {
@@ -105,7 +107,7 @@ void DrawPage(Program& program, std::int16_t topLine) {
   }
   const auto& colours = program.settings.Scheme.CharColours;
   for (int r = 2; r <= 24; ++r) {
-    for (int c = 1; c <= 80; ++c) {
+    for (int c = 1; c <= platform::kPageColumns; ++c) {
       const std::uint8_t ch =
           static_cast<std::size_t>(c) <= line->Text.size() ? line->Text.At(c) : ' ';
       screen::PutCell(program, c, r, ch, colours[ch]);

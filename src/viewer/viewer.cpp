@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures/picture.h"
+#include "platform/key_codes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -21,22 +22,20 @@ using namespace text::literals;
 
 namespace {
 
-constexpr std::uint8_t kNoKey = 254;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kPictureKey = 75;  // "K"
+using platform::kKeyEsc;
+using platform::kNoKey;
+using platform::kScanCtrlF1;
+using platform::kScanCtrlF10;
+using platform::kScanDown;
+using platform::kScanEnd;
+using platform::kScanHome;
+using platform::kScanPgDn;
+using platform::kScanPgUp;
+using platform::kScanShiftF1;
+using platform::kScanShiftF10;
+using platform::kScanUp;
 
-// Scan codes.
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPageUp = 73;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPageDown = 81;
-constexpr std::uint8_t kShiftF1 =
-    84;  // Shift+F1..F10 set bookmarks too: desktops often take Ctrl+Fn
-constexpr std::uint8_t kShiftF10 = 93;
-constexpr std::uint8_t kCtrlF1 = 94;
-constexpr std::uint8_t kCtrlF10 = 103;
+constexpr std::uint8_t kPictureKey = 75;  // "K"
 
 constexpr int kPageStep = 20;
 
@@ -71,32 +70,33 @@ void HandleExtendedKey(Viewer& v, std::uint8_t scan) {
   const std::int32_t top = v.topLine;
   std::int32_t wanted = top;
   switch (scan) {
-    case kHome:
+    case kScanHome:
       wanted = 1;
       break;
-    case kUp:
+    case kScanUp:
       wanted = top - 1;
       break;
-    case kPageUp:
+    case kScanPgUp:
       wanted = top - kPageStep;
       break;
-    case kEnd:
+    case kScanEnd:
       wanted = v.program.archive.LineCount - 22;
       break;
-    case kDown:
+    case kScanDown:
       wanted = top + 1;
       break;
-    case kPageDown:
+    case kScanPgDn:
       wanted = top + kPageStep;
       break;
     default:
       break;
   }
   Clamp(v, wanted);
-  if (scan >= kCtrlF1 && scan <= kCtrlF10) {
-    SetBookmark(v.program, scan - kCtrlF1 + 1, v.row, v.topLine);
-  } else if (scan >= kShiftF1 && scan <= kShiftF10) {
-    SetBookmark(v.program, scan - kShiftF1 + 1, v.row, v.topLine);
+  if (scan >= kScanCtrlF1 && scan <= kScanCtrlF10) {
+    SetBookmark(v.program, scan - kScanCtrlF1 + 1, v.row, v.topLine);
+  } else if (scan >= kScanShiftF1 && scan <= kScanShiftF10) {
+    // Shift+F1..F10 set bookmarks too: desktops often take Ctrl+Fn.
+    SetBookmark(v.program, scan - kScanShiftF1 + 1, v.row, v.topLine);
   }
   Redraw(v);
   v.key = kNoKey;
@@ -106,7 +106,7 @@ void HandleExtendedKey(Viewer& v, std::uint8_t scan) {
 // corner, which draws nothing.
 void Beep(Program& program) {
   program.pc.GotoXY(1, 1);
-  program.pc.WriteChar(7);
+  program.pc.WriteChar(platform::kBell);
   program.pc.GotoXY(1, 1);
 }
 
@@ -124,7 +124,7 @@ void HandleLeftButton(Viewer& v) {
       }
     }
   } else if (c >= 40 && c <= 45) {
-    v.key = kEsc;
+    v.key = kKeyEsc;
   } else if (c >= 50 && c <= 54 && v.hasPicture) {
     v.key = kPictureKey;
   }
@@ -137,7 +137,7 @@ void HandleRightButton(Viewer& v) {
   if (r >= 1 && r <= 24) {
     while (screen::RightButtonDown(program)) {
     }
-    v.key = kEsc;
+    v.key = kKeyEsc;
   } else if (r == 25 && (UpArrows(c) || DownArrows(c))) {
     Clamp(v, UpArrows(c) ? 1 : program.archive.LineCount - 22);
     Redraw(v);
@@ -178,7 +178,7 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
     v.key = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
     if (v.key == 0) HandleExtendedKey(v, program.pc.ReadKey());
     if (v.key == 'P' || v.key == 'p') {
-      if (printable == 1) {
+      if (printable == kPrintingAllowed) {
         PrintArticle(program, title);
       } else {
         Beep(program);
@@ -188,10 +188,11 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
       if (screen::LeftButtonDown(program)) HandleLeftButton(v);
       if (screen::RightButtonDown(program)) HandleRightButton(v);
     }
-    if ((v.key == 'K' || v.key == 'k') && v.hasPicture && program.settings.VgaFlag == 1) {
+    if ((v.key == 'K' || v.key == 'k') && v.hasPicture &&
+        program.settings.VgaFlag == settings::kVgaOn) {
       ShowArticlePicture(v, pictureName);
     }
-  } while (v.key != kEsc);
+  } while (v.key != kKeyEsc);
 }
 
 void PrintArticle(Program& program, std::span<const std::uint8_t> title) {

@@ -8,6 +8,10 @@ struct Program;
 
 namespace viewer {
 
+// The printing flag an article is opened with: "P" prints, or only rings the bell.
+inline constexpr std::uint8_t kPrintingNotAllowed = 0;
+inline constexpr std::uint8_t kPrintingAllowed = 1;
+
 void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std::int16_t startLine,
                  std::span<const std::uint8_t> title, std::span<const std::uint8_t> pictureName);
 void PrintArticle(Program& program, std::span<const std::uint8_t> title);

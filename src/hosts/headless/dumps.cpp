@@ -5,6 +5,7 @@
 #include "hosts/headless/headless_host.h"
 #include "hosts/render/display.h"
 #include "hosts/render/png_file.h"
+#include "platform/page_sizes.h"
 #include "text/code_page.h"
 
 namespace headless {
@@ -25,9 +26,9 @@ bool WriteDump(const platform::Pc& pc, DumpKind kind, const std::string& path) {
   std::string out;
   switch (kind) {
     case DumpKind::Text:
-      for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) {
-          const std::uint8_t ch = page[(row * 80 + col) * 2];
+      for (int row = 1; row <= platform::kPageRows; ++row) {
+        for (int col = 1; col <= platform::kPageColumns; ++col) {
+          const std::uint8_t ch = page[platform::CellOffset(col, row)];
           text::AppendUtf8(out, ch == 0 ? U' ' : text::ToUnicode(ch));
         }
         out.push_back('\n');
@@ -35,9 +36,9 @@ bool WriteDump(const platform::Pc& pc, DumpKind kind, const std::string& path) {
       return WriteFileBytes(path, out);
     case DumpKind::Attr: {
       static constexpr char kHex[] = "0123456789ABCDEF";
-      for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) {
-          const std::uint8_t attr = page[(row * 80 + col) * 2 + 1];
+      for (int row = 1; row <= platform::kPageRows; ++row) {
+        for (int col = 1; col <= platform::kPageColumns; ++col) {
+          const std::uint8_t attr = page[platform::CellOffset(col, row) + 1];
           out.push_back(kHex[attr >> 4]);
           out.push_back(kHex[attr & 15]);
         }

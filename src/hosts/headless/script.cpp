@@ -1,4 +1,5 @@
-// Parsing the headless script: commands, key names with modifiers, UTF-8 text through the code page.
+// Parsing the headless script: commands, key names with modifiers, UTF-8 text through the code
+// page.
 #include "hosts/headless/script.h"
 
 // GCC 12 at -O2 takes the string of an inactive alternative of Command for uninitialised when a
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/page_sizes.h"
 #include "platform/pc_keys.h"
 #include "text/code_page.h"
 
@@ -18,15 +20,18 @@ namespace headless {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i]))) {
       return false;
     }
   }
@@ -108,7 +113,9 @@ std::variant<std::vector<Command>, ParseError> ParseScript(std::string_view scri
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : trimmed.substr(space + 1);
     const auto args = Words(rest);
-    const auto fail = [&](std::string message) -> ParseError { return {lineNo, std::move(message)}; };
+    const auto fail = [&](std::string message) -> ParseError {
+      return {lineNo, std::move(message)};
+    };
 
     if (verb == "key") {
       if (args.size() != 1) return fail("key takes one key name");
@@ -132,7 +139,8 @@ std::variant<std::vector<Command>, ParseError> ParseScript(std::string_view scri
       }
       const auto column = ParseInt(args[0]);
       const auto row = ParseInt(args[1]);
-      if (!column || !row || *column < 1 || *column > 80 || *row < 1 || *row > 25) {
+      if (!column || !row || *column < 1 || *column > platform::kPageColumns || *row < 1 ||
+          *row > platform::kPageRows) {
         return fail("the column must be 1..80 and the row 1..25");
       }
       if (verb == "move") {
