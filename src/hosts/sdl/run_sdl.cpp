@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "hosts/common/window_module.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/sdl_options.h"
 #include "hosts/sdl/sdl_window.h"
@@ -30,26 +33,57 @@ std::chrono::milliseconds TimeOfDayNow() {
       ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ms);
 }
 
+// Without a driver named by the user, SDL tries one after another and complains on the way:
+// with only an X display it is told to use X, and with no display at all nothing is tried.
+std::optional<std::string> ChooseVideoDriver() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (set("SDL_VIDEODRIVER")) return std::nullopt;
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    return std::string("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  return std::nullopt;
+}
+
+// SDL falls back on drivers that draw nowhere when it finds no display (no server behind
+// DISPLAY, for one): a window there would run unseen, so it counts as no window.
+std::optional<std::string> InvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+    return "no display answers (SDL has only its '" + name + "' video driver, which shows nothing)";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-int RunSdl(platform::PcConfig config) {
+int RunSdl(platform::PcConfig& config, std::string& whyNoWindow) {
   const SdlOptions options = OptionsFromEnvironment();
   // The Pc keeps its own 70 Hz: a present must never wait for the monitor's refresh.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (const auto missing = ChooseVideoDriver()) {
+    whyNoWindow = *missing;
+    return hosts::kNoWindow;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "vx11: cannot open a window: %s (try --frontend=terminal)\n",
-                 SDL_GetError());
-    return 1;
+    whyNoWindow = SDL_GetError();
+    return hosts::kNoWindow;
+  }
+  if (const auto invisible = InvisibleDriver()) {
+    whyNoWindow = *invisible;
+    SDL_Quit();
+    return hosts::kNoWindow;
   }
   shell::RunOutcome outcome;
   {
-    std::string error;
-    const auto window = Window::Open(options, error);
+    const auto window = Window::Open(options, whyNoWindow);
     if (!window) {
-      std::fprintf(stderr, "vx11: cannot open a window: %s (try --frontend=terminal)\n",
-                   error.c_str());
       SDL_Quit();
-      return 1;
+      return hosts::kNoWindow;
     }
     std::error_code ec;
     std::filesystem::path here = std::filesystem::current_path(ec);

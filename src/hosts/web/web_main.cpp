@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "hosts/common/options.h"
 #include "hosts/web/browser_files.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_exports.h"
@@ -31,27 +33,18 @@ std::chrono::milliseconds TimeOfDayNow() {
       ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ms);
 }
 
-// The page's options, in the command line's words: --adapter=vga|mono, --no-mouse, and the
-// program's own letters.
-platform::PcConfig ConfigFrom(int argc, char** argv) {
-  platform::PcConfig config;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--adapter=mono") {
-      config.adapter = platform::Adapter::Mono;
-    } else if (arg == "--adapter=vga") {
-      config.adapter = platform::Adapter::Vga;
-    } else if (arg == "--no-mouse") {
-      config.mousePresent = false;
-    } else if (arg.starts_with("--")) {
-      std::fprintf(stderr, "vx11: the page ignores the option '%s'\n", argv[i]);
-    } else {
-      config.parameters.emplace_back(arg);
-    }
+// The page's options, read as the command line's (the same options and the same errors); the
+// issue folder and the printout are the page's own.
+std::optional<platform::PcConfig> ConfigFrom(int argc, char** argv) {
+  hosts::CommandLine commandLine = hosts::ParseCommandLine(argc, argv);
+  if (commandLine.request == hosts::Request::BadOption) {
+    hosts::ReportBadOption(commandLine.error);
+    return std::nullopt;
   }
+  platform::PcConfig config = std::move(commandLine.options.config);
   config.directory = kIssueFolder;
   config.printer.target = kPrintout;
-  config.printer.utf8 = true;
+  if (!commandLine.options.printerCharsetGiven) config.printer.utf8 = true;
   config.timeOfDayAtStart = TimeOfDayNow();
   return config;
 }
@@ -59,7 +52,12 @@ platform::PcConfig ConfigFrom(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::PcConfig config = ConfigFrom(argc, argv);
+  std::optional<platform::PcConfig> parsed = ConfigFrom(argc, argv);
+  if (!parsed) {
+    vx11_ended(2);
+    return 2;
+  }
+  platform::PcConfig config = std::move(*parsed);
   std::error_code ec;
   std::filesystem::create_directories(config.directory, ec);
   std::filesystem::create_directories(std::filesystem::path(kPrintout).parent_path(), ec);

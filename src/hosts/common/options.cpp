@@ -1,0 +1,167 @@
+// The command line of every entry of the reader: options, their errors, --help and --version.
+#include "hosts/common/options.h"
+
+#include <cstdio>
+#include <optional>
+
+#ifndef VX11_VERSION
+#define VX11_VERSION "0"
+#endif
+
+namespace hosts {
+
+namespace {
+
+constexpr std::string_view kUsage = R"(Usage: vx11 [OPTION]... [LETTER]...
+Reads the disk magazine "Vexmorandil XI." from the issue folder (VX11.DAT, any letter case).
+
+Letters, each judged by its first character, answer the three questions of the first start:
+  m / s      monochrome or colour display
+  v / n      VGA (pictures shown) or no VGA
+  1 .. 4     the screen font
+Once the settings are saved (VX11.CFG), the letters are ignored and nothing is asked. To give
+other answers, remove VX11.CFG (from the issue folder, or from the state folder where the issue
+folder cannot be written) and start with the new letters, e.g. 'vx11 s v 3'. The font can also
+be changed, and saved, in the settings menu.
+
+Options:
+  --frontend=sdl|terminal|headless  the host (default: the window when its module is
+                                    installed and a display answers, otherwise the
+                                    terminal)
+  --script=FILE                     the headless host's script (- for standard input)
+  --adapter=vga|mono                the display adapter (default vga)
+  --no-mouse                        no mouse driver
+  --graphics=auto|halfblock|sixel|kitty
+                                    how the terminal draws pictures (default auto:
+                                    kitty or sixel graphics where the terminal has
+                                    them, otherwise half blocks)
+  --printer=PATH|"|COMMAND"         where printouts go (default VX11.PRN in the issue
+                                    folder); |lp pipes each printout to lp
+  --printer-charset=utf8|cp         the printout as UTF-8 text, or as the program's
+                                    own code-page bytes for an old printer (cp437 is
+                                    the same as cp)
+  --dir=PATH                        the issue folder (default: the current folder when
+                                    it holds VX11.DAT, otherwise the installed sample
+                                    issue)
+  -h, --help                        this text
+  -V, --version                     the version
+
+Keys: the arrows, Home, End, PgUp, PgDn, Enter and Esc. In an article P prints it and K shows
+its picture; Ctrl+F1..F10 (or Shift+F1..F10) set a bookmark, Alt+F1..F10 (or Alt+1..Alt+0)
+open one from a menu. In the window F12 saves a screenshot (vx11-NNNN.png in the current
+folder) and Alt+Enter switches full screen.
+
+Environment:
+  DISPLAY, WAYLAND_DISPLAY  a desktop for the window
+  VX11_SDL_SCALE=integer|fit  the window's page at whole multiples, or as large as fits
+  VX11_SDL_FULLSCREEN=1     start the window in full screen
+  VX11_SDL_GRAB=1           desktop shortcuts reach the reader while the window has focus
+  ESCDELAY=MS               how long the terminal waits after a lone Esc (default 25)
+  COLORTERM=truecolor       exact colours in the terminal
+  VX11_TERMINAL_TRACE=FILE  a log of each terminal frame's size and delay
+)";
+
+std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view name) {
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+    return arg.substr(name.size() + 1);
+  }
+  return std::nullopt;
+}
+
+CommandLine Bad(std::string error) {
+  CommandLine result;
+  result.request = Request::BadOption;
+  result.error = std::move(error);
+  return result;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine result;
+  Options& options = result.options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      result.request = Request::Help;
+      return result;
+    }
+    if (arg == "--version" || arg == "-V") {
+      result.request = Request::Version;
+      return result;
+    }
+    if (arg.substr(0, 2) != "--") {
+      options.config.parameters.emplace_back(arg);  // the program's own letters
+    } else if (arg == "--no-mouse") {
+      options.config.mousePresent = false;
+    } else if (auto v = ValueOf(arg, "--frontend")) {
+      if (*v == "sdl") {
+        options.frontend = Frontend::Window;
+      } else if (*v == "terminal") {
+        options.frontend = Frontend::Terminal;
+      } else if (*v == "headless") {
+        options.frontend = Frontend::Headless;
+      } else {
+        return Bad("unknown frontend " + Quoted(*v));
+      }
+    } else if (auto v = ValueOf(arg, "--graphics")) {
+      if (*v != "auto" && *v != "halfblock" && *v != "sixel" && *v != "kitty") {
+        return Bad("unknown graphics " + Quoted(*v));
+      }
+      options.graphics = *v;
+    } else if (auto v = ValueOf(arg, "--script")) {
+      options.script = *v;
+    } else if (auto v = ValueOf(arg, "--adapter")) {
+      if (*v == "vga") {
+        options.config.adapter = platform::Adapter::Vga;
+      } else if (*v == "mono") {
+        options.config.adapter = platform::Adapter::Mono;
+      } else {
+        return Bad("unknown adapter " + Quoted(*v));
+      }
+    } else if (auto v = ValueOf(arg, "--printer")) {
+      if (v->empty() || *v == "|") return Bad("--printer needs a file or |COMMAND");
+      options.config.printer.target = *v;
+    } else if (auto v = ValueOf(arg, "--printer-charset")) {
+      if (*v == "utf8") {
+        options.config.printer.utf8 = true;
+      } else if (*v == "cp" || *v == "cp437") {
+        options.config.printer.utf8 = false;
+      } else {
+        return Bad("unknown printer charset " + Quoted(*v));
+      }
+      options.printerCharsetGiven = true;
+    } else if (auto v = ValueOf(arg, "--dir")) {
+      if (v->empty()) return Bad("--dir needs a folder");
+      options.config.directory = std::string(*v);
+      options.directoryGiven = true;
+    } else {
+      return Bad("unknown option " + Quoted(arg));
+    }
+  }
+  if (options.frontend == Frontend::Automatic && !options.graphics.empty()) {
+    options.frontend = Frontend::Terminal;
+  }
+  if (options.frontend == Frontend::Headless && options.script.empty()) {
+    return Bad("the headless frontend needs --script=FILE");
+  }
+  if (options.frontend != Frontend::Headless && !options.script.empty()) {
+    return Bad("--script is for the headless frontend");
+  }
+  if (options.frontend != Frontend::Terminal && !options.graphics.empty()) {
+    return Bad("--graphics is for the terminal frontend");
+  }
+  return result;
+}
+
+std::string_view UsageText() { return kUsage; }
+
+std::string VersionLine() { return std::string("vx11 ") + VX11_VERSION + "\n"; }
+
+void ReportBadOption(const std::string& error) {
+  std::fprintf(stderr, "vx11: %s\nTry 'vx11 --help'.\n", error.c_str());
+}
+
+}  // namespace hosts
