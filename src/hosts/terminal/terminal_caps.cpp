@@ -27,7 +27,7 @@ void UseXtermStrings(TerminalCaps& caps) {
   caps.keypadOff = "\x1b[?1l\x1b>";
   caps.wrapOff = "\x1b[?7l";
   caps.wrapOn = "\x1b[?7h";
-  caps.scrollUp = "\n";
+  caps.scrollUp.assign(1, '\n');  // one byte: GCC 12 at -O3 misjudges a 1-byte literal here
   caps.scrollDown = "\x1bM";
   caps.scrollRegion = true;
   caps.colourCount = 256;
