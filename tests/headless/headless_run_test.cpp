@@ -1,6 +1,9 @@
 // The headless host end to end: when commands are taken, dumps, the end of the script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "shell/issue_fixture.h"
 #include "support/scenario.h"
 
@@ -17,8 +20,9 @@ TEST(HeadlessRun, ADumpRightAfterAKeyShowsTheKeyHandled) {
   testsupport::WriteFixtureIssue(folder);
   // Down twice and Enter opens "Az 1001(+23) karakter meséi" (menu 2); Up from its first row
   // wraps to "Vissza", whose bar the attribute dump shows.
-  const auto result = RunScript(folder, "key Down\nkey Down\nkey Enter\ntext menu2.txt\nkey Up\n"
-                                        "key Enter\ntext menu1.txt\nkey Esc\n",
+  const auto result = RunScript(folder,
+                                "key Down\nkey Down\nkey Enter\ntext menu2.txt\nkey Up\n"
+                                "key Enter\ntext menu1.txt\nkey Esc\n",
                                 {"s", "n", "4"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const std::string menu2 = ReadText(folder.File("menu2.txt"));
@@ -31,8 +35,9 @@ TEST(HeadlessRun, AClickOfEitherButtonIsSeenByAPassThatAsksForBothInTurn) {
   TempFolder folder;
   testsupport::WriteFixtureIssue(folder);
   // Into menu 2 by a left click on its title row, out again by a right click.
-  const auto result = RunScript(folder, "click 40 10\ntext in.txt\nclick 40 12 right\n"
-                                        "text out.txt\nkey Esc\n",
+  const auto result = RunScript(folder,
+                                "click 40 10\ntext in.txt\nclick 40 12 right\n"
+                                "text out.txt\nkey Esc\n",
                                 {"s", "n", "4"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(ReadText(folder.File("in.txt")).find("Vissza"), std::string::npos);
@@ -42,8 +47,8 @@ TEST(HeadlessRun, AClickOfEitherButtonIsSeenByAPassThatAsksForBothInTurn) {
 TEST(HeadlessRun, DumpsLeftWhenTheProgramEndsShowTheFinalScreen) {
   TempFolder folder;
   testsupport::WriteFixtureIssue(folder);
-  const auto result = RunScript(folder, "key Esc\ntext end.txt\nattr end.attr\nkey x\n",
-                                {"s", "n", "4"});
+  const auto result =
+      RunScript(folder, "key Esc\ntext end.txt\nattr end.attr\nkey x\n", {"s", "n", "4"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const std::string text = ReadText(folder.File("end.txt"));
   EXPECT_EQ(DumpRow(text, 1), std::string(80, ' '));
@@ -68,6 +73,37 @@ TEST(HeadlessRun, AnUnknownCommandIsAnErrorBeforeTheRun) {
   const auto result = RunScript(folder, "key s\njump 3\n");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.err.find(":2:"), std::string::npos) << result.err;
+}
+
+// A scripted check must not pass on a stale file: a dump that cannot be written ends the run
+// with its own status, whether it came while the reader ran or after it ended.
+TEST(HeadlessRun, ADumpThatCannotBeWrittenGivesItsOwnExitStatus) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  std::filesystem::create_directory(folder.File("a-folder"));
+  for (const std::string& target :
+       {folder.File("a-folder"), std::string("/dev/full"), folder.File("no-such-folder/x.txt")}) {
+    for (const char* verb : {"text", "attr", "vga", "png"}) {
+      for (const bool afterTheEnd : {false, true}) {
+        const std::string dump = std::string(verb) + " " + target + "\n";
+        const std::string script = afterTheEnd ? "key Esc\n" + dump : dump + "key Esc\n";
+        const auto result = RunScript(folder, script + "text good.txt\n", {"s", "n", "4"});
+        EXPECT_EQ(result.exitCode, 123) << script;
+        EXPECT_NE(result.err.find("cannot write " + target), std::string::npos) << result.err;
+        // The dumps after the failed one are still written.
+        EXPECT_NE(ReadText(folder.File("good.txt")).find(' '), std::string::npos) << script;
+        std::filesystem::remove(folder.File("good.txt"));
+      }
+    }
+  }
+}
+
+TEST(HeadlessRun, AScriptLineLongerThanTheLimitIsAnErrorBeforeTheRun) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  const auto result = RunScript(folder, "key s\ntype " + std::string(200000, 'x') + "\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find(":2: the line is longer than"), std::string::npos) << result.err;
 }
 
 }  // namespace

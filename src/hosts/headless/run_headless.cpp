@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "hosts/headless/headless_host.h"
 #include "shell/entry.h"
@@ -13,18 +11,21 @@
 namespace headless {
 
 int RunHeadless(platform::PcConfig config, const std::string& scriptPath) {
-  std::string script;
-  if (scriptPath == "-") {
-    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream file(scriptPath, std::ios::binary);
+  std::ifstream file;
+  if (scriptPath != "-") {
+    file.open(scriptPath, std::ios::binary);
     if (!file) {
       std::fprintf(stderr, "vx11: cannot read the script %s\n", scriptPath.c_str());
       return 2;
     }
-    script.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
-  auto parsed = ParseScript(script);
+  auto read = ReadScript(scriptPath == "-" ? std::cin : file);
+  if (const auto* error = std::get_if<ParseError>(&read)) {
+    std::fprintf(stderr, "vx11: %s:%d: %s\n", scriptPath.c_str(), error->line,
+                 error->message.c_str());
+    return 2;
+  }
+  auto parsed = ParseScript(std::get<std::string>(read));
   if (const auto* error = std::get_if<ParseError>(&parsed)) {
     std::fprintf(stderr, "vx11: %s:%d: %s\n", scriptPath.c_str(), error->line,
                  error->message.c_str());
@@ -41,6 +42,8 @@ int RunHeadless(platform::PcConfig config, const std::string& scriptPath) {
                  static_cast<unsigned long long>(pc.OutOfPageStores()));
   }
   shell::ReportOutcome(outcome);
+  // Scripted checks must not pass on stale files: a failed dump outweighs the run's own status.
+  if (host.Failed()) return kDumpFailedExitCode;
   return outcome.exitCode;
 }
 

@@ -8,8 +8,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <string>
 
 #include "platform/page_sizes.h"
 #include "platform/pc_keys.h"
@@ -73,6 +75,15 @@ std::optional<std::uint8_t> SingleCharacter(std::string_view s) {
   return text::FromUnicode(ch);
 }
 
+ParseError LineTooLong(int lineNo) {
+  return {lineNo, "the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes"};
+}
+
+// The length of a line without its line end (LF, or CR LF).
+std::size_t LineLength(std::string_view line) {
+  return !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+}
+
 }  // namespace
 
 std::optional<platform::Key> ParseKeyName(std::string_view name) {
@@ -96,6 +107,36 @@ std::optional<platform::Key> ParseKeyName(std::string_view name) {
   return std::nullopt;
 }
 
+std::variant<std::string, ParseError> ReadScript(std::istream& in) {
+  std::string script;
+  std::array<char, 16384> chunk;
+  int lineNo = 1;
+  std::size_t lineStart = 0;
+  while (in) {
+    in.read(chunk.data(), chunk.size());
+    const auto got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got; ++i) {
+      script.push_back(chunk[i]);
+      const std::string_view line(script.data() + lineStart, script.size() - lineStart);
+      if (chunk[i] == '\n') {
+        if (LineLength(line.substr(0, line.size() - 1)) > kMaxScriptLineBytes) {
+          return LineTooLong(lineNo);
+        }
+        ++lineNo;
+        lineStart = script.size();
+      } else if (line.size() > kMaxScriptLineBytes + 1 ||
+                 (line.size() == kMaxScriptLineBytes + 1 && line.back() != '\r')) {
+        // One byte past the limit may still be the CR of a CR LF.
+        return LineTooLong(lineNo);
+      }
+    }
+  }
+  if (LineLength(std::string_view(script).substr(lineStart)) > kMaxScriptLineBytes) {
+    return LineTooLong(lineNo);
+  }
+  return script;
+}
+
 std::variant<std::vector<Command>, ParseError> ParseScript(std::string_view script) {
   std::vector<Command> commands;
   int lineNo = 0;
@@ -104,6 +145,9 @@ std::variant<std::vector<Command>, ParseError> ParseScript(std::string_view scri
     const std::size_t end = script.find('\n');
     std::string_view line = script.substr(0, end);
     script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+    if (line.size() > kMaxScriptLineBytes && LineLength(line) > kMaxScriptLineBytes) {
+      return LineTooLong(lineNo);
+    }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
@@ -165,6 +209,7 @@ std::variant<std::vector<Command>, ParseError> ParseScript(std::string_view scri
       commands.push_back(WaitCommand{*ms});
     } else if (verb == "text" || verb == "attr" || verb == "vga" || verb == "png") {
       if (rest.empty()) return fail(std::string(verb) + " takes a file name");
+      if (rest.find('\0') != std::string_view::npos) return fail("a file name cannot hold a NUL");
       const DumpKind kind = verb == "text"   ? DumpKind::Text
                             : verb == "attr" ? DumpKind::Attr
                             : verb == "vga"  ? DumpKind::Vga

@@ -1,7 +1,9 @@
 // The headless host's script: one command a line, parsed before the run starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,13 @@ struct ParseError {
   int line;
   std::string message;
 };
+
+// The longest line a script may hold, its line end not counted.
+inline constexpr std::size_t kMaxScriptLineBytes = 65536;
+
+// Reads a whole script from `in`; a line longer than kMaxScriptLineBytes is an error found as soon
+// as the line passes the limit, so a runaway line costs no more memory than that.
+std::variant<std::string, ParseError> ReadScript(std::istream& in);
 
 // Parses a whole script; `type TEXT` becomes one key command per character.
 std::variant<std::vector<Command>, ParseError> ParseScript(std::string_view script);
