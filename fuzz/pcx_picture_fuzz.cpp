@@ -58,14 +58,19 @@ Shown Decode(const std::uint8_t* entry, std::size_t size) {
   int row = 0;
   int run = 0;
   std::size_t at = std::min<std::size_t>(128, size);
-  const auto store = [&](std::uint8_t pixel) {
-    if (place < 320) line[place] = pixel;
-    if (++place >= width) {
+  // The row ends once the place reaches L: after a pixel, and after a count byte (L = 0).
+  const auto endRowIfFull = [&] {
+    if (place >= width) {
       std::copy(line.begin(), line.end(), shown.pixels.begin() + row * 320);
       ++row;
       place = 0;
       line.fill(0);
     }
+  };
+  const auto store = [&](std::uint8_t pixel) {
+    if (place < 320) line[place] = pixel;
+    ++place;
+    endRowIfFull();
   };
   while (at < size && row < 200) {
     const std::uint8_t b = entry[at++];
@@ -74,6 +79,7 @@ Shown Decode(const std::uint8_t* entry, std::size_t size) {
       run = 0;
     } else if (b > 0xC0) {
       run = b - 0xC0;
+      endRowIfFull();
     } else {
       store(b);
     }

@@ -9,10 +9,9 @@ void PcxDecoder::ReadHeader(std::span<const std::uint8_t> firstChunk) {
                       : 0;
 }
 
-// Stores one pixel; true when that pixel completed row 200.
-bool PcxDecoder::Store(std::uint8_t pixel, const RowSink& sink) {
-  if (place_ <= kRowWidth) line_[place_ - 1] = pixel;
-  ++place_;
+// The row-end step: once the place is past L the row is complete. It runs after every pixel
+// stored and after every count byte, so with L = 0 each byte of the data ends a row.
+bool PcxDecoder::EndRowIfFull(const RowSink& sink) {
   if (place_ > bytesPerLine_) {
     sink(row_ - 1, line_);
     ++row_;
@@ -20,6 +19,13 @@ bool PcxDecoder::Store(std::uint8_t pixel, const RowSink& sink) {
     line_.fill(0);
   }
   return Done();
+}
+
+// Stores one pixel; true when that pixel completed row 200.
+bool PcxDecoder::Store(std::uint8_t pixel, const RowSink& sink) {
+  if (place_ <= kRowWidth) line_[place_ - 1] = pixel;
+  ++place_;
+  return EndRowIfFull(sink);
 }
 
 std::size_t PcxDecoder::Decode(std::span<const std::uint8_t> bytes, const RowSink& sink) {
@@ -36,6 +42,7 @@ std::size_t PcxDecoder::Decode(std::span<const std::uint8_t> bytes, const RowSin
       if (finished) run_ = 0;  // a run still pending after row 200 is dropped
     } else if (b > 0xC0) {
       run_ = b - 0xC0;
+      if (EndRowIfFull(sink)) run_ = 0;
     } else {
       Store(b, sink);
     }

@@ -30,6 +30,7 @@ class PcxDecoder {
   std::uint16_t BytesPerLine() const { return bytesPerLine_; }
 
  private:
+  bool EndRowIfFull(const RowSink& sink);
   bool Store(std::uint8_t pixel, const RowSink& sink);
 
   std::uint16_t bytesPerLine_ = 0;

@@ -76,14 +76,19 @@ std::vector<std::uint8_t> Shown(const std::vector<std::uint8_t>& entry) {
   int row = 0;
   int run = 0;
   std::size_t at = headerEnd;
-  const auto store = [&](std::uint8_t pixel) {
-    if (place < 320) line[place] = pixel;
-    if (++place >= width) {
+  // The row ends once the place reaches L: after a pixel, and after a count byte (L = 0).
+  const auto endRowIfFull = [&] {
+    if (place >= width) {
       std::copy(line.begin(), line.end(), screen.begin() + row * 320);
       ++row;
       place = 0;
       line.fill(0);
     }
+  };
+  const auto store = [&](std::uint8_t pixel) {
+    if (place < 320) line[place] = pixel;
+    ++place;
+    endRowIfFull();
   };
   while (at < entry.size() && row < 200) {
     const std::uint8_t b = entry[at++];
@@ -95,6 +100,7 @@ std::vector<std::uint8_t> Shown(const std::vector<std::uint8_t>& entry) {
       run = 0;
     } else if (b > 0xC0) {
       run = b - 0xC0;
+      endRowIfFull();
     } else {
       store(b);
     }

@@ -112,6 +112,38 @@ TEST(PcxDecoder, StopsRightAfterTheByteThatCompletesRow200) {
   EXPECT_EQ(last.Decode(fill, [](int, const auto&) {}), fill.size() - 1);
 }
 
+// With L = 0 every byte ends a row: a count byte gives an empty row, each pixel of a run its own.
+TEST(PcxDecoder, WithLZeroEveryByteCompletesARow) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> firstPixels;  // pixel 0 of each row, in order
+  };
+  const Case cases[] = {
+      {"literals", {5, 6}, {5, 6}},
+      {"a count byte, then its run", {0xC3, 5, 7}, {0, 5, 5, 5, 7}},
+      {"a count byte as its run's value", {0xC1, 0xC1}, {0, 0xC1}},
+  };
+  for (const Case& c : cases) {
+    const Rows rows = Decode(c.data, 0);
+    ASSERT_EQ(rows.size(), c.firstPixels.size()) << c.what;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i][0], c.firstPixels[i]) << c.what << " row " << i;
+      EXPECT_EQ(rows[i][1], 0) << c.what << " row " << i;
+    }
+  }
+  // A count byte that completes row 200 ends the picture; the run it opened is dropped.
+  pictures::PcxDecoder decoder;
+  decoder.SetBytesPerLine(0);
+  std::vector<std::uint8_t> data(199, 3);
+  data.push_back(0xC4);
+  data.push_back(9);
+  int rows = 0;
+  EXPECT_EQ(decoder.Decode(data, [&](int, const auto&) { ++rows; }), 200u);
+  EXPECT_EQ(rows, 200);
+  EXPECT_TRUE(decoder.Done());
+}
+
 TEST(PcxDecoder, HeaderFieldLIsBytes66And67) {
   std::vector<std::uint8_t> header(128, 0);
   header[66] = 0x2C;

@@ -1,11 +1,10 @@
 // Pictures in the tool: PCX kept as it is, PNG converted (exact or median cut), PCX decoded as
 // shown.
 #include <gtest/gtest.h>
-
-#include <iterator>
 #include <png.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "pack_format.h"
 #include "picture.h"
@@ -259,6 +258,15 @@ TEST(DecodePcxAsShown, ReadsRunsAsTheReaderDoes) {
          std::vector<std::uint8_t> v(321, 0);
          v[0] = 6;
          v[320] = 7;
+         return v;
+       }()},
+      {"with L = 0 every byte ends a row, a count byte too",
+       0,
+       {0xC3, 5, 7},
+       [] {
+         std::vector<std::uint8_t> v(4 * 320 + 1, 0);
+         v[320] = v[640] = v[960] = 5;
+         v[1280] = 7;
          return v;
        }()},
   };

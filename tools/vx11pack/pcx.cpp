@@ -60,6 +60,14 @@ IndexedImage DecodePcxAsShown(std::span<const std::uint8_t> pcx) {
   int place = 0;
   int run = 0;
   std::size_t pos = kHeader;
+  // The row ends once the place reaches L: after a pixel, and after a count byte (L = 0).
+  const auto endRowIfFull = [&] {
+    if (place < rowLength) return;
+    std::copy_n(line.begin(), kPictureWidth, image.pixels.begin() + y * kPictureWidth);
+    std::fill(line.begin(), line.end(), 0);
+    place = 0;
+    ++y;
+  };
   for (; pos < pcx.size() && y < kPictureHeight; ++pos) {
     const std::uint8_t b = pcx[pos];
     int count = 1;
@@ -68,16 +76,12 @@ IndexedImage DecodePcxAsShown(std::span<const std::uint8_t> pcx) {
       run = 0;
     } else if (b > 0xC0) {
       run = b - 0xC0;
+      endRowIfFull();
       continue;
     }
     for (; count > 0 && y < kPictureHeight; --count) {
       line[static_cast<std::size_t>(place++)] = b;
-      if (place >= rowLength) {
-        std::copy_n(line.begin(), kPictureWidth, image.pixels.begin() + y * kPictureWidth);
-        std::fill(line.begin(), line.end(), 0);
-        place = 0;
-        ++y;
-      }
+      endRowIfFull();
     }
   }
   // The palette is there only when decoding left bytes over.
