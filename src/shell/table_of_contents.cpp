@@ -84,7 +84,7 @@ constexpr std::array kRows = {
     TocRow{41, Title("Friss hírek a magazinok világából"_cp), KindArticle, Target("HIREK.DAT"_cp),
            6},
     TocRow{42, Title("Levelesláda"_cp), KindArticle, Target("LEVELEK.DAT"_cp), 6},
-    TocRow{43, Title("Fanzine-körkép"_cp), KindArticle, Target("FANZIN.DAT"_cp), 6},
+    TocRow{43, Title("Fanzinkörkép"_cp), KindArticle, Target("FANZIN.DAT"_cp), 6},
     TocRow{44, Title("Vissza"_cp), KindSubmenu, Target("1"_cp), 6},
 
     // Menu 7: cyber.
@@ -92,7 +92,7 @@ constexpr std::array kRows = {
     TocRow{46, Title("Kiberszótár kezdőknek"_cp), KindArticle, Target("SZOTAR.DAT"_cp), 7},
     TocRow{47, Title("A hálózat peremén"_cp), KindArticle, Target("PEREM.DAT"_cp), 7},
     TocRow{48, Title("A kiberbolt (képpel!)"_cp), KindArticle, Target("CYBTSHOP.DAT"_cp), 7},
-    TocRow{49, Title("Implantátum-teszt"_cp), KindArticle, Target("IMPLANT.DAT"_cp), 7},
+    TocRow{49, Title("Implantátumteszt"_cp), KindArticle, Target("IMPLANT.DAT"_cp), 7},
     TocRow{52, Title("Vissza"_cp), KindSubmenu, Target("1"_cp), 7},
 
     // Menu 8: role playing.
