@@ -1,5 +1,5 @@
 // Gallery picture FRAKTAL: an autumn forest of recursively branching trees in layers of morning
-// mist, with ferns from an iterated function system in front and sunbeams through the trees.
+// mist, clumps of self-similar bracken growing at their feet and sunbeams through the trees.
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -50,39 +50,60 @@ void Branch(Canvas& c, Rng& rng, const TreeStyle& s, Point from, int angle, int 
   }
 }
 
-// The Barnsley fern, leaning by tilt, its points coloured from dark to light green.
-void DrawFern(Canvas& c, int baseX, int baseY, int height, int tilt, bool mirror,
-              std::uint64_t seed) {
-  Rng rng(seed);
-  std::int64_t x = 0;  // Q16
-  std::int64_t y = 0;
-  for (int i = 0; i < 14000; ++i) {
-    const int r = rng.Range(0, 99);
-    std::int64_t nx;
-    std::int64_t ny;
-    if (r < 1) {
-      nx = 0;
-      ny = y * 16 / 100;
-    } else if (r < 86) {
-      nx = (85 * x + 4 * y) / 100;
-      ny = (-4 * x + 85 * y) / 100 + 160 * 65536 / 100;
-    } else if (r < 93) {
-      nx = (20 * x - 26 * y) / 100;
-      ny = (23 * x + 22 * y) / 100 + 160 * 65536 / 100;
-    } else {
-      nx = (-15 * x + 28 * y) / 100;
-      ny = (26 * x + 24 * y) / 100 + 44 * 65536 / 100;
+// One frond of autumn bracken: a stem arching over as it grows, with leaflets on both sides
+// that are longest in the middle and shrink towards the tip, each with its own small lobes. The
+// colour runs from green deep in the clump to copper and gold at the tips, lit from the sun's
+// side. angle: kFullTurn / 4 is straight up; curl turns the stem a little at every step.
+void Frond(Canvas& c, Point base, int angle, int lengthQ8, int curl, int sunX) {
+  static constexpr ColourStop kBracken[] = {
+      {0, {46, 60, 22}}, {1500, {110, 96, 34}}, {2900, {186, 98, 32}}, {4096, {228, 160, 64}}};
+  constexpr int kSteps = 24;
+  const int step = lengthQ8 / kSteps;
+  Point at = base;
+  int a = angle;
+  for (int k = 0; k < kSteps; ++k) {
+    const Point next{at.x + Cos(a) * step / kOne14, at.y - Sin(a) * step / kOne14};
+    const int along = k * 4096 / kSteps;
+    const int towardsSun = (at.x / 256 < sunX) ? 1 : -1;
+    const Rgb stem = GradientAt(kBracken, along / 2);
+    DrawLine(c, at, next, 200 - k * 5, 190 - k * 5, Scale(stem, 170));
+    // Leaflets from the second step on, in pairs, angled towards the tip and drooping.
+    if (k >= 2) {
+      const int profile = Sin((k - 2) * (kFullTurn / 2) / (kSteps - 2));  // 0..1..0 in Q14
+      const int leaflet = lengthQ8 * 30 / 100 * profile / kOne14 + 256;
+      for (int side = -1; side <= 1; side += 2) {
+        const int la = a + side * kFullTurn * 60 / 360 - kFullTurn * 10 / 360;
+        const Point tip{next.x + Cos(la) * leaflet / kOne14, next.y - Sin(la) * leaflet / kOne14};
+        const bool sunSide = (tip.x > next.x) == (towardsSun > 0);
+        const Rgb colour =
+            Scale(GradientAt(kBracken, std::min(4095, along + 600)), sunSide ? 250 : 170);
+        DrawLine(c, next, tip, 150, 40, colour, 230);
+        // Lobes along the leaflet, shorter towards its end.
+        for (int l = 1; l <= 3; ++l) {
+          const Point mid{next.x + (tip.x - next.x) * l / 4, next.y + (tip.y - next.y) * l / 4};
+          const int lobe = leaflet * (4 - l) / 10;
+          for (int s2 = -1; s2 <= 1; s2 += 2) {
+            const int lba = la + s2 * kFullTurn / 8;
+            const Point lt{mid.x + Cos(lba) * lobe / kOne14, mid.y - Sin(lba) * lobe / kOne14};
+            DrawLine(c, mid, lt, 90, 30, colour, 200);
+          }
+        }
+      }
     }
-    x = nx;
-    y = ny;
-    if (i < 20) continue;
-    // The fern spans x in -2.2..2.7 and y in 0..10.
-    std::int64_t fx = mirror ? -x : x;
-    fx += y * tilt / 256;
-    const int px = baseX + static_cast<int>(fx * height / 10 / 65536);
-    const int py = baseY - static_cast<int>(y * height / 10 / 65536);
-    const int shade = static_cast<int>(y * 256 / (10 * 65536));
-    c.Blend(px, py, Mix({16, 60, 16}, {140, 200, 60}, shade), 150);
+    at = next;
+    a += curl;
+  }
+}
+
+// A clump of bracken: fronds fanning out of one root, the outer ones arching over further.
+void Bracken(Canvas& c, Rng& rng, int x, int y, int size, int sunX) {
+  const int fronds = rng.Range(5, 7);
+  for (int f = 0; f < fronds; ++f) {
+    const int fan = (f * 2 - (fronds - 1)) * kFullTurn * 16 / 360 / std::max(1, fronds - 1) * 2;
+    const int wobble = rng.Range(-60, 60);
+    const int length = size * rng.Range(70, 110) / 100;
+    const int curl = (fan > 0 ? 1 : -1) * rng.Range(8, 18);
+    Frond(c, {x * 256 + fan * 2, y * 256}, kFullTurn / 4 + fan + wobble, length * 256, curl, sunX);
   }
 }
 
@@ -157,15 +178,24 @@ IndexedPicture MakeFractalForest(const FontSet& /*fonts*/) {
       }
     }
   }
-  // Fallen leaves on the forest floor.
-  for (int i = 0; i < 500; ++i) {
-    const int x = rng.Range(0, kWidth - 1);
-    const int y = rng.Range(176, kHeight - 1);
-    FillEllipse(c, {x * 256, y * 256}, 256 + 128, 200, kAutumn[rng.Range(0, 3)], 160);
+  // Bracken in clumps at the foot of the near trees, a soft shadow under each, then the fallen
+  // leaves over their roots.
+  static constexpr int kClumps[][3] = {// root x, root y, frond length
+                                       {28, 196, 56},
+                                       {62, 200, 40},
+                                       {288, 196, 52},
+                                       {256, 201, 36},
+                                       {170, 202, 28}};
+  for (const auto& k : kClumps) {
+    FillEllipse(c, {k[0] * 256, (k[1] - 3) * 256}, k[2] * 256 * 2 / 3, 4 * 256, {30, 20, 10}, 80);
   }
-  DrawFern(c, 34, 206, 110, 70, false, 7);
-  DrawFern(c, 292, 208, 96, -60, true, 8);
-  DrawFern(c, 76, 208, 60, 120, true, 9);
+  for (const auto& k : kClumps) Bracken(c, rng, k[0], k[1], k[2], sunX);
+  for (int i = 0; i < 700; ++i) {
+    const int x = rng.Range(0, kWidth - 1);
+    const int y = rng.Range(180, kHeight - 1);
+    const Rgb leaf = kAutumn[rng.Range(0, 3)];
+    FillEllipse(c, {x * 256, y * 256}, 256 + 128, 200, Scale(leaf, 150 + (y - 180) * 4), 170);
+  }
   // Sunbeams slanting down from the sun through the branches.
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
