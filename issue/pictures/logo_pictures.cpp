@@ -367,32 +367,52 @@ IndexedPicture MakeDotLogo(const FontSet& fonts) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) c.AddLight(x, y, glow.Get(x, y), 110);
   }
-  // The number in big shaded balls with their shadows.
-  const TextBitmap number(fonts[3], kNumber);
-  const InkBounds nink = number.Ink();
-  // Rows are 5/6 as far apart as columns so that the balls sit evenly on the 4:3 monitor.
-  const int ballPitch = 12;
-  const int ballRows = 10;
-  const int nW = (nink.right - nink.left) * ballPitch;
-  const int nH = (nink.bottom - nink.top) * ballRows;
-  const int bx0 = (kWidth - nW) / 2;
-  const int by0 = 70 + (124 - nH) / 2;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int v = nink.top; v < nink.bottom; ++v) {
-      for (int u = nink.left; u < nink.right; ++u) {
-        if (!number.Pixel(u, v)) continue;
-        const int cx = (bx0 + (u - nink.left) * ballPitch + ballPitch / 2) * 256;
-        const int cy = (by0 + (v - nink.top) * ballRows + ballRows / 2) * 256;
-        if (pass == 0) {
-          FillDisc(c, {cx + 5 * 256, cy + 5 * 256}, 6 * 256 + 128, {0, 0, 10}, 110);
-        } else {
-          const int hue = 1536 - ((u - nink.left) * 900) / std::max(1, nink.right - nink.left) +
-                          (v - nink.top) * 20;
-          const Rgb base = Mix(Hue(hue), {255, 255, 255}, 40);
-          DrawBall(c, {cx, cy}, 6 * 256 + 64, base);
-        }
-      }
+  // The number in big shaded balls with their shadows, laid along the strokes of "XI." so that
+  // the X's diagonals are unbroken chains and the full stop sits close after the I. Distances
+  // are measured on the 4:3 monitor, where a row is 6/5 as tall as a column is wide.
+  const int ballR = 6 * 256 + 64;
+  const int spacing = 11 * 256;
+  std::vector<Point> balls;
+  auto stroke = [&](Point a, Point b, bool skipMiddle) {
+    const std::int64_t dx = b.x - a.x;
+    const std::int64_t dy = (b.y - a.y) * 6 / 5;
+    const int length = static_cast<int>(ISqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
+    const int n = std::max(1, (length + spacing / 2) / spacing);
+    for (int k = 0; k <= n; ++k) {
+      if (skipMiddle && k * 2 == n) continue;
+      balls.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
     }
+  };
+  // Every stroke is two chains side by side, as bold as the panel's letters.
+  const int top = 84 * 256;
+  const int bottom = 180 * 256;
+  const int xLeft = 64 * 256;
+  const int xRight = 164 * 256;
+  const int pair = 10 * 256;
+  const int iX = 200 * 256;
+  const int stopX = 240 * 256;
+  for (int k = 0; k < 2; ++k) {
+    stroke({xLeft + k * pair, top}, {xRight + k * pair, bottom}, false);
+    stroke({xRight + k * pair, top}, {xLeft + k * pair, bottom}, true);
+    stroke({iX + k * pair, top}, {iX + k * pair, bottom}, false);
+  }
+  for (int side = 0; side < 2; ++side) {
+    const int x = side == 0 ? iX - 11 * 256 : iX + pair + 11 * 256;
+    balls.push_back({x, top});
+    balls.push_back({x, bottom});
+  }
+  for (int k = 0; k < 4; ++k) {  // the full stop
+    balls.push_back({stopX + (k % 2) * pair, bottom - (k / 2) * 9 * 256});
+  }
+  // Higher balls first, so that each ball lies over the one above it.
+  std::stable_sort(balls.begin(), balls.end(),
+                   [](const Point& a, const Point& b) { return a.y < b.y; });
+  for (const Point& b : balls) {
+    FillDisc(c, {b.x + 5 * 256, b.y + 5 * 256}, ballR + 64, {0, 0, 10}, 110);
+  }
+  for (const Point& b : balls) {
+    const int hue = 1536 - (b.x - xLeft) * 900 / (stopX + pair - xLeft) + (b.y - top) / 256 * 2;
+    DrawBall(c, b, ballR, Mix(Hue(hue), {255, 255, 255}, 40));
   }
   return Quantize(c, 4);
 }
