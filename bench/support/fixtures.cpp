@@ -36,8 +36,8 @@ std::vector<std::uint8_t> TextLine(int number) {
                                            "post\xA0t,",
                                            "macsk\xA0t",
                                            "\x82s",
-                                           "kistes\xA2"
-                                           "d",
+                                           ("kistes\xA2"
+                                            "d"),  // split so the hex escape stops at A2
                                            "kaka\xA2j\xA0t;",
                                            "g\x82p",
                                            "pedig",

@@ -41,7 +41,7 @@ std::string DeadDisplay() {
   }
 }
 
-int Lines(const std::string& text) {
+[[maybe_unused]] int Lines(const std::string& text) {
   int lines = 0;
   for (char c : text) lines += c == '\n';
   return lines;
