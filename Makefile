@@ -1,23 +1,30 @@
 # vx11: the reader of the disk magazine "Vexmorandil XI." — top-level commands.
-# `make run` builds, packs the sample issue and starts the reader; `make test` runs every test.
+# `make run` builds the reader, packs the sample issue and starts it; `make test` runs every
+# test; `make package` makes the Debian packages.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-DEBIAN_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-  libncurses-dev libpng-dev libsdl2-dev tmux xvfb xdotool clang libclang-rt-14-dev \
-  imagemagick netpbm xterm libchafa-dev
+# What the reader, the packer and the sample issue need; then what the tests, the benchmarks
+# and the packages need besides.
+RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libchafa-dev
+DEBIAN_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
+  tmux xvfb xdotool clang libclang-rt-14-dev imagemagick netpbm xterm \
+  desktop-file-utils appstream
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian
+PACKAGE_DIR := build/package
 ISSUE_DIR := build/release/issue
 FRONTEND ?=
 ARGS ?=
 
-.PHONY: all deps build release run test asan ci bench fuzz format clean \
+.PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
+  install format clean \
   web-deps web-test-deps web web-test web-measure
 
 all: build
 
-# Installs the Debian packages the build and the tests need (as root), or says what to run.
-deps:
+# Installs the missing Debian packages of a list (as root), or says what to run.
+define install_list
 	@missing=""; \
-	for p in $(DEBIAN_PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -z "$$missing" ]; then exit 0; fi; \
@@ -27,6 +34,18 @@ deps:
 	else \
 	  echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
 	fi
+endef
+
+# What the build and the tests need.
+deps:
+	$(call install_list,$(DEBIAN_PACKAGES))
+
+# What the reader, the packer and the sample issue need.
+run-deps:
+	$(call install_list,$(RUN_PACKAGES))
+
+package-deps:
+	$(call install_list,$(PACKAGE_PACKAGES))
 
 build: deps
 	cmake --preset dev >/dev/null
@@ -36,8 +55,10 @@ release: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-run: release
-	cmake --build --preset release --target issue -j $(JOBS)
+# Only the reader (with its window module), the packer and the sample issue.
+run: run-deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target vx11 vx11pack issue -j $(JOBS)
 	cd $(ISSUE_DIR) && ../vx11 $(if $(FRONTEND),--frontend=$(FRONTEND)) $(ARGS)
 
 test: build
@@ -108,6 +129,23 @@ web-test: web web-test-deps
 web-measure: web web-test-deps
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) node measure.js
+
+# The Debian packages vx11 and vx11-sdl in build/package, checked with lintian.
+package: package-deps
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DVX11_TESTS=OFF >/dev/null
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && rm -f *.deb && cpack -G DEB >/dev/null
+	@ls $(PACKAGE_DIR)/*.deb
+	lintian --fail-on error $(PACKAGE_DIR)/*.deb
+
+# Installs a release build (PREFIX, default /usr/local; DESTDIR honoured).
+PREFIX ?= /usr/local
+install: run-deps
+	cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DVX11_TESTS=OFF >/dev/null
+	cmake --build build/install -j $(JOBS)
+	cmake --install build/install
 
 format:
 	find src tests tools issue bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

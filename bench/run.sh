@@ -73,14 +73,24 @@ done
 # ---------------------------------------------------------------- start-up
 log "start-up, headless"
 printf 'text %s\n' "$WORK/menu.txt" >"$WORK/menu.script"
+"$PROBE" run "$STARTUP_RUNS" /bin/true >"$WORK/true.txt"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --version >"$WORK/version.txt"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/menu.script" \
   --dir="$NOLOGO" >"$WORK/headless.txt"
+# Start-up against the cheapest process there is: the same machine's /bin/true, measured now.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
+TRUE_MS=$(value wall_ms_median "$WORK/true.txt")
 if grep -q LOGOUT "$WORK/menu.txt" 2>/dev/null; then
-  row "Process start and exit, no work (\`vx11 --version\`)" \
-    "$(value wall_ms_median "$WORK/version.txt") ms" "—" "the floor under the figures below"
+  v=$(value wall_ms_median "$WORK/version.txt")
+  r=$(ratio "$v" "$TRUE_MS")
+  row "Process start and exit, no work (\`vx11 --version\`; \`/bin/true\`: $TRUE_MS ms)" \
+    "$v ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
+  h=$(value wall_ms_median "$WORK/headless.txt")
+  r=$(ratio "$h" "$TRUE_MS")
   row "Start-up to the first menu, headless (process start to exit after the menu dump)" \
-    "$(value wall_ms_median "$WORK/headless.txt") ms" "—" ""
+    "$h ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
+  row "Libraries the program loads (\`ldd vx11\`)" "$(ldd "$BIN" | grep -c '=>')" "no SDL, X11, Wayland or audio" \
+    "$(ldd "$BIN" | grep -qiE 'sdl|libx|wayland|asound|pulse|xcb' && echo '**misses**' || echo holds)"
 else
   row "Start-up to the first menu, headless" "n/a" "—" "the menu dump did not show the menu"
 fi

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Installs the Debian packages from FOLDER (default build/package), uses the installed reader as
+# an ordinary user in an empty folder, and removes the packages again: the sample issue opens,
+# settings saved and a bookmark set in one run are there in the next, the installed files are
+# unchanged, and nothing is left behind. Run as root (CI).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FOLDER=${1:-build/package}
+USER_NAME=vx11check
+fail() { echo "check_packages: $*" >&2; exit 1; }
+
+[[ $(id -u) == 0 ]] || fail "run as root"
+shopt -s nullglob
+debs=("$FOLDER"/vx11_*.deb "$FOLDER"/vx11-sdl_*.deb)
+((${#debs[@]} == 2)) || fail "expected the packages vx11 and vx11-sdl in $FOLDER"
+
+# What the system holds outside the users' folders, before and after (less the caches the
+# system's triggers rebuild and the account files' backups that adding the user leaves).
+snapshot() {
+  { find /usr /etc -xdev 2>/dev/null || true; } |
+    grep -Ev '^/etc/ld\.so\.cache$|^/etc/(passwd|shadow|group|gshadow|subuid|subgid)-$|/icon-theme\.cache$|/mimeinfo\.cache$' |
+    sort
+}
+WORK=$(mktemp -d)
+# On the way out, whatever happened: the packages and the user are gone again.
+cleanup() {
+  apt-get purge -y -qq vx11-sdl vx11 >/dev/null 2>&1 || true
+  userdel -r "$USER_NAME" >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+snapshot >"$WORK/before"
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq "$(realpath "${debs[0]}")" "$(realpath "${debs[1]}")" >/dev/null
+command -v vx11 >/dev/null || fail "vx11 is not on PATH after installing"
+if ldd "$(command -v vx11)" | grep -Ei 'sdl|libx|wayland|asound|pulse|xcb'; then
+  fail "the installed vx11 links a window library"
+fi
+installed=$(dpkg -L vx11 vx11-sdl | sort -u)
+sums() { for f in $installed; do [[ -f $f ]] && sha256sum "$f"; done; }
+sums >"$WORK/installed.before"
+
+id "$USER_NAME" >/dev/null 2>&1 || useradd -m "$USER_NAME"
+HOME_DIR=$(getent passwd "$USER_NAME" | cut -d: -f6)
+RUN_DIR=$HOME_DIR/empty
+rm -rf "$RUN_DIR" "$HOME_DIR/.local/state/vx11"
+install -d -o "$USER_NAME" "$RUN_DIR"
+as_user() { su -s /bin/sh "$USER_NAME" -c "cd '$RUN_DIR' && $1"; }
+
+# First run: the three questions, the settings saved from the settings menu, a bookmark set a
+# page into the first article, and a normal end from the main menu.
+cat >"$RUN_DIR/first.script" <<'SCRIPT'
+key s
+key n
+key 1
+text first-menu.txt
+key End
+key Up
+key Enter
+key Down
+key Down
+key Down
+key Down
+key Enter
+key Esc
+key Home
+key Down
+key Enter
+key PgDn
+text first-article.txt
+key Ctrl+F1
+key Esc
+key Esc
+SCRIPT
+# Second run: no questions, and the bookmark opens the article at its line.
+cat >"$RUN_DIR/second.script" <<'SCRIPT'
+text second-menu.txt
+key Alt+F1
+text second-article.txt
+key Esc
+key Esc
+SCRIPT
+chown "$USER_NAME" "$RUN_DIR"/*.script
+as_user "vx11 --frontend=headless --script=first.script" || fail "the first run failed"
+grep -q LOGOUT "$RUN_DIR/first-menu.txt" || fail "the sample issue did not open"
+as_user "vx11 --frontend=headless --script=second.script" ||
+  fail "the second run failed (did the three questions come again? then the settings were not kept)"
+grep -q LOGOUT "$RUN_DIR/second-menu.txt" || fail "the second run asked again: settings not kept"
+cmp -s "$RUN_DIR/first-article.txt" "$RUN_DIR/second-article.txt" ||
+  fail "the bookmark did not open the article at its line"
+state=$HOME_DIR/.local/state/vx11
+[[ -n $(find "$state" -iname 'VX11.CFG' 2>/dev/null) ]] || fail "no settings in $state"
+[[ -n $(find "$state" -iname 'VX11.KJL' 2>/dev/null) ]] || fail "no bookmarks in $state"
+sums | cmp -s - "$WORK/installed.before" || fail "the installed files changed"
+
+apt-get purge -y -qq vx11-sdl vx11 >/dev/null
+snapshot >"$WORK/after"
+if ! diff "$WORK/before" "$WORK/after"; then fail "the packages left files behind"; fi
+echo "check_packages: the packages install, work for $USER_NAME and leave nothing behind"
