@@ -10,6 +10,7 @@
 #include "lettering.h"
 #include "picture_set.h"
 #include "scene_kit.h"
+#include "visitor.h"
 
 namespace picgen {
 namespace {
@@ -146,32 +147,11 @@ void FloorShadow(Canvas& c, int x0, int x1, int z0, int z1) {
   FillPolygon(c, s, {0, 0, 0}, 120);
 }
 
-// A person seen from behind, standing at (x, z); height in world units.
-void DrawVisitor(Canvas& c, int x, int z, int height, Rgb coat, Rgb hair) {
+// A visitor seen from behind, standing at (x, z); height in world units.
+void DrawVisitor(Canvas& c, int x, int z, int height, const VisitorLook& look) {
   const Point foot = Project(x, 0, z);
   const Point head = Project(x, height, z);
-  const int scale = kFocal * 256 / z;  // Q8 pixels per world unit
-  const int w = 13 * scale;            // shoulder width
-  const int h = foot.y - head.y;
-  FillEllipse(c, {foot.x, foot.y}, w * 3 / 2, w / 3, {0, 0, 0}, 110);
-  // Shoulders and a coat widening a little to the hem.
-  const std::array<Point, 8> body = {Point{head.x - w * 3 / 10, head.y + h * 15 / 100},
-                                     Point{head.x + w * 3 / 10, head.y + h * 15 / 100},
-                                     Point{head.x + w / 2, head.y + h * 22 / 100},
-                                     Point{head.x + w * 45 / 100, head.y + h * 62 / 100},
-                                     Point{head.x + w * 20 / 100, head.y + h * 62 / 100},
-                                     Point{head.x + w * 20 / 100, foot.y},
-                                     Point{head.x - w * 20 / 100, foot.y},
-                                     Point{head.x - w * 45 / 100, head.y + h * 62 / 100}};
-  FillPolygon(c, body, coat);
-  // Trousers in darker cloth below the coat.
-  FillPolygon(c,
-              std::array<Point, 4>{Point{head.x - w * 20 / 100, head.y + h * 62 / 100},
-                                   Point{head.x + w * 20 / 100, head.y + h * 62 / 100},
-                                   Point{head.x + w * 20 / 100, foot.y},
-                                   Point{head.x - w * 20 / 100, foot.y}},
-              Scale(coat, 90));
-  FillEllipse(c, {head.x, head.y + h * 7 / 100}, w * 22 / 100, h * 8 / 100, hair);
+  DrawVisitorFigure(c, foot, foot.y - head.y, look);
 }
 
 // Text in the reader's font inside a screen rectangle (x, y top-left in pixels), scaled by s Q8.
@@ -267,8 +247,9 @@ void HomeComputers(Canvas& c, const FontSet& fonts) {
   FillPolygon(c, std::array<Point, 4>{t0, Point{t1.x, t0.y}, t1, Point{t0.x, t1.y}}, {90, 90, 100});
   FillDisc(c, {t0.x + (t1.x - t0.x) / 3, (t0.y + t1.y) / 2}, 256 + 128, {20, 20, 20});
   FillDisc(c, {t0.x + (t1.x - t0.x) * 2 / 3, (t0.y + t1.y) / 2}, 256 + 128, {20, 20, 20});
-  DrawVisitor(c, -70, 84, 46, {40, 60, 110}, {60, 40, 20});
-  DrawVisitor(c, 72, 76, 42, {120, 50, 40}, {200, 170, 90});
+  DrawVisitor(c, -70, 84, 46,
+              {{40, 60, 110}, {60, 40, 20}, {50, 46, 40}, HairStyle::Short, Pose::Pointing});
+  DrawVisitor(c, 72, 76, 42, {{120, 50, 40}, {200, 170, 90}, {30, 30, 50}, HairStyle::Long});
   Caption(c, fonts, "I. terem · Otthoni számítógépek");
 }
 
@@ -349,9 +330,12 @@ void Mainframes(Canvas& c, const FontSet& fonts) {
   ScreenText(c, fonts[4], "RUN JOB", {s0.x + 2 * 256, s0.y + 2 * 256}, 128, {80, 255, 100});
   ScreenText(c, fonts[4], "READY", {s0.x + 2 * 256, s0.y + 10 * 256}, 128, {80, 255, 100});
   ScreenGlass(c, s0.x >> 8, s0.y >> 8, s1.x >> 8, s1.y >> 8);
-  DrawVisitor(c, -58, 82, 47, {60, 60, 60}, {30, 20, 10});
-  DrawVisitor(c, 50, 90, 44, {150, 120, 60}, {90, 60, 30});
-  DrawVisitor(c, 62, 96, 30, {200, 60, 60}, {240, 200, 120});
+  DrawVisitor(c, -58, 82, 47,
+              {{70, 70, 70}, {140, 130, 120}, {36, 36, 40}, HairStyle::Bald, Pose::HandsInPockets});
+  DrawVisitor(c, 50, 90, 44, {{150, 120, 60}, {90, 60, 30}, {60, 40, 30}, HairStyle::Long});
+  DrawVisitor(
+      c, 62, 96, 30,
+      {{200, 60, 60}, {240, 200, 120}, {40, 50, 90}, HairStyle::Short, Pose::Pointing, true, -1});
   Caption(c, fonts, "II. terem · Nagyszámítógépek");
 }
 
@@ -426,8 +410,9 @@ void PersonalComputers(Canvas& c, const FontSet& fonts) {
                                      Point{corner.x + size / 6, corner.y + size}},
                 {235, 230, 215});
   }
-  DrawVisitor(c, -62, 80, 45, {90, 40, 90}, {20, 20, 20});
-  DrawVisitor(c, 64, 86, 48, {40, 40, 40}, {120, 80, 40});
+  DrawVisitor(c, -62, 80, 45, {{90, 40, 90}, {20, 20, 20}, {30, 30, 36}, HairStyle::Long});
+  DrawVisitor(c, 64, 86, 48,
+              {{50, 56, 50}, {120, 80, 40}, {40, 36, 30}, HairStyle::Cap, Pose::HandsInPockets});
   Caption(c, fonts, "III. terem · A PC és a DOS");
 }
 
@@ -498,8 +483,11 @@ void Arcades(Canvas& c, const FontSet& fonts) {
     FillDisc(c, {p0.x + w * 2 / 3, p0.y + 384}, 200, {255, 230, 60});
     FillDisc(c, {p0.x + w * 8 / 10, p0.y + 384}, 200, {60, 200, 255});
   }
-  DrawVisitor(c, -20, 96, 42, {30, 30, 60}, {180, 100, 40});
-  DrawVisitor(c, 58, 88, 47, {60, 30, 30}, {20, 20, 20});
+  DrawVisitor(c, -20, 96, 42,
+              {{30, 30, 60}, {180, 100, 40}, {50, 60, 90}, HairStyle::Short, Pose::ArmsDown, true});
+  DrawVisitor(
+      c, 58, 88, 47,
+      {{60, 30, 30}, {20, 20, 20}, {30, 30, 30}, HairStyle::Short, Pose::Pointing, false, -1});
   Caption(c, fonts, "IV. terem · Játékgépek");
 }
 
@@ -569,10 +557,24 @@ void DemoWall(Canvas& c, const FontSet& fonts) {
       AddGlow(c, {(sx0 + sx1) * 128, (sy0 + sy1) * 128}, 14 * 256, {80, 90, 160}, 40);
     }
   }
-  DrawVisitor(c, -40, 70, 47, {20, 20, 30}, {10, 10, 10});
-  DrawVisitor(c, -22, 76, 44, {26, 20, 30}, {10, 10, 10});
-  DrawVisitor(c, 30, 72, 48, {16, 16, 24}, {10, 10, 10});
-  DrawVisitor(c, 56, 80, 36, {30, 20, 20}, {10, 10, 10});
+  DrawVisitor(
+      c, -40, 70, 47,
+      {{24, 24, 34}, {14, 12, 12}, {16, 16, 20}, HairStyle::Long, Pose::ArmsDown, false, 1, 110});
+  DrawVisitor(c, -22, 76, 44,
+              {{30, 22, 34},
+               {14, 12, 12},
+               {18, 16, 20},
+               HairStyle::Short,
+               Pose::HandsInPockets,
+               false,
+               1,
+               110});
+  DrawVisitor(
+      c, 30, 72, 48,
+      {{20, 20, 28}, {14, 12, 12}, {16, 16, 20}, HairStyle::Cap, Pose::Pointing, false, -1, 110});
+  DrawVisitor(
+      c, 56, 80, 36,
+      {{36, 24, 24}, {14, 12, 12}, {20, 18, 22}, HairStyle::Short, Pose::ArmsDown, true, 1, 110});
   Caption(c, fonts, "V. terem · A demoszcéna");
 }
 
