@@ -24,8 +24,8 @@ struct PictureEntry {
 
 std::span<const PictureEntry> AllPictures();
 
-// The painters, one per picture (logo_pictures.cpp, gallery_*.cpp, exhibition.cpp,
-// story_pictures.cpp).
+// The painters, one per picture (logo_pictures.cpp, gallery_*.cpp, fractal_forest.cpp,
+// exhibition.cpp, story_pictures.cpp, sailing_ship.cpp).
 IndexedPicture MakeZorbLogo(const FontSet& fonts);
 IndexedPicture MakeChromeLogo(const FontSet& fonts);
 IndexedPicture MakeDotLogo(const FontSet& fonts);
