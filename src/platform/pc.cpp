@@ -22,7 +22,8 @@ Pc::Pc(Host& host, PcConfig config)
     : host_(host),
       config_(std::move(config)),
       start_(host.Now()),
-      printer_(config_.printer, config_.directory) {
+      saves_(config_.directory),
+      printer_(config_.printer, config_.directory, &saves_) {
   SetVideoMode(config_.adapter == Adapter::Mono ? 7 : 3);
 }
 

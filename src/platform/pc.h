@@ -15,6 +15,7 @@
 
 #include "platform/host.h"
 #include "platform/printer.h"
+#include "platform/save_folders.h"
 
 namespace platform {
 
@@ -121,10 +122,17 @@ class Pc {
   std::uint16_t SeekFile(FileHandle handle, std::uint32_t position);
   FileResult FileSize(FileHandle handle);
   std::uint16_t CloseFile(FileHandle handle);
-  // Writes a whole file so that a failure never destroys the previous one: a temporary file
-  // beside it (beside a symbolic link's target), flushed, then renamed over it. A file marked
-  // read-only is not replaced (5).
+  // Names match in any letter case. A file this user may read but not write opens as a file on
+  // a write-protected disk (its writes fail with 150); one marked read-only (no write bit) does
+  // not open for writing (5). A copy in the user's state folder, once there, is the file.
+  // Writes a whole file so that a failure never destroys the previous one (a temporary file
+  // beside it, flushed, then renamed over it), in the issue folder while it takes plain files,
+  // otherwise in the user's state folder. A failure in every place leaves a notice.
   std::uint16_t ReplaceFile(std::string_view name, std::span<const std::uint8_t> data);
+
+  // --- Notices: lines for standard error once the host has given the terminal back.
+  void AddNotice(std::string notice);  // a line already there is not added again
+  const std::vector<std::string>& Notices() const { return notices_; }
 
   // --- LPT1.
   std::uint16_t OpenPrinter();
@@ -217,10 +225,13 @@ class Pc {
     int fd;
     bool readable;
     bool writable;
+    bool writeProtected;  // opened for writing, but only reading was allowed
   };
   std::map<FileHandle, OpenFileEntry> files_;
   FileHandle nextHandle_ = 5;
 
+  SaveFolders saves_;
+  std::vector<std::string> notices_;
   Printer printer_;
   bool printerOpen_ = false;
   std::uint16_t printerInfo_ = 0x80;

@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
-#include "platform/pc.h"
 #include "platform/dos_errors.h"
+#include "platform/pc.h"
 
 namespace platform {
 
@@ -64,39 +64,56 @@ std::uint16_t DosError(int err, bool writing) {
 
 std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& handle) {
   if (!PlainName(name)) return kPathNotFound;
-  const std::filesystem::path path = config_.directory / std::string(name);
+  const bool writable = mode != OpenMode::ReadOnly;
+  const int flags = mode == OpenMode::ReadOnly    ? O_RDONLY
+                    : mode == OpenMode::WriteOnly ? O_WRONLY
+                                                  : O_RDWR;
+  // Once the user's state folder holds a copy of the file, that copy is the issue's file.
+  const int copy = saves_.OpenStateCopy(name, flags);
+  if (copy == -2) return DosError(errno, writable);
+  if (copy >= 0) {
+    handle = nextHandle_++;
+    files_[handle] = OpenFileEntry{copy, mode != OpenMode::WriteOnly, writable, false};
+    return 0;
+  }
+  const std::filesystem::path path = saves_.IssuePath(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return DosError(errno, false);
   // A folder or a pipe in a file's place is refused: the first read of a pipe would wait for
   // ever. (A device such as /dev/full stays openable, as DOS devices are.)
   if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return kAccessDenied;
-  const bool writable = mode != OpenMode::ReadOnly;
   if (writable && MarkedReadOnly(st)) return kAccessDenied;
-  const int flags = mode == OpenMode::ReadOnly    ? O_RDONLY
-                    : mode == OpenMode::WriteOnly ? O_WRONLY
-                                                  : O_RDWR;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  bool writeProtected = false;
+  if (fd < 0 && writable && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A file this user may read but not write (another owner's, on a read-only medium, in a
+    // system folder) is a file on a write-protected disk: it opens, and a write to it fails.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    writeProtected = fd >= 0;
+    if (fd < 0) errno = EACCES;
+  }
   if (fd < 0) return DosError(errno, writable);
   handle = nextHandle_++;
-  files_[handle] = OpenFileEntry{fd, mode != OpenMode::WriteOnly, writable};
+  files_[handle] = OpenFileEntry{fd, mode != OpenMode::WriteOnly, writable, writeProtected};
   return 0;
 }
 
 std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {
   if (!PlainName(name)) return kPathNotFound;
-  const std::filesystem::path path = config_.directory / std::string(name);
+  const std::filesystem::path path = saves_.IssuePath(name);
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
+  if (::lstat(path.c_str(), &st) == 0) {
+    // Only a plain file is emptied; a link is never written through.
+    if (!S_ISREG(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
   } else {
     struct stat dir {};
     if (::stat(config_.directory.c_str(), &dir) != 0) return kPathNotFound;
     if (MarkedReadOnly(dir)) return kAccessDenied;
   }
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return DosError(errno, true);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return DosError(errno == ELOOP ? EACCES : errno, true);
   handle = nextHandle_++;
-  files_[handle] = OpenFileEntry{fd, true, true};
+  files_[handle] = OpenFileEntry{fd, true, true, false};
   return 0;
 }
 
@@ -127,6 +144,7 @@ FileResult Pc::WriteFile(FileHandle handle, std::span<const std::uint8_t> data) 
   const auto it = files_.find(handle);
   if (it == files_.end()) return {kInvalidHandle, 0};
   if (!it->second.writable) return {kAccessDenied, 0};
+  if (it->second.writeProtected) return {kWriteProtected, 0};
   std::uint32_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(it->second.fd, data.data() + done, data.size() - done);
@@ -170,54 +188,16 @@ std::uint16_t Pc::CloseFile(FileHandle handle) {
 
 std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_t> data) {
   if (!PlainName(name)) return kPathNotFound;
-  std::filesystem::path target = config_.directory / std::string(name);
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // A link stays a link: the file it points to is the one replaced.
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::canonical(target, ec);
-    if (!ec) {
-      target = resolved;
-    } else {
-      const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
-      if (ec) return kPathNotFound;
-      target = link.is_absolute() ? link : target.parent_path() / link;
-    }
-  }
-  if (::stat(target.c_str(), &st) == 0) {
-    // The rename would put a plain file in the place of a folder, a pipe or a device.
-    if (!S_ISREG(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
-  }
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  struct stat dir {};
-  if (::stat(folder.c_str(), &dir) != 0) return kPathNotFound;
-  if (MarkedReadOnly(dir)) return kAccessDenied;
-
-  std::random_device entropy;
-  std::string tempName = ".";
-  tempName += target.filename().string();
-  tempName += '.';
-  tempName += std::to_string(entropy() % 1000000);
-  tempName += ".tmp";
-  const std::filesystem::path temp = folder / tempName;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return DosError(errno, true);
-  std::uint16_t error = 0;
-  std::size_t done = 0;
-  while (error == 0 && done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kWriteError : DosError(errno, true);
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = DosError(errno, true);
-  if (::close(fd) != 0 && error == 0) error = DosError(errno, true);
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = DosError(errno, true);
-  if (error != 0) ::unlink(temp.c_str());
+  std::string failure;
+  const std::uint16_t error = saves_.Replace(name, data, failure);
+  if (error != 0) AddNotice("vx11: " + failure);
   return error;
+}
+
+void Pc::AddNotice(std::string notice) {
+  if (std::find(notices_.begin(), notices_.end(), notice) == notices_.end()) {
+    notices_.push_back(std::move(notice));
+  }
 }
 
 // ---------------------------------------------------------------- LPT1

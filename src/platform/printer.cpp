@@ -1,56 +1,166 @@
-// LPT1's sink: a file the bytes are appended to, or a command each printout is piped to.
+// LPT1's sink: a file the bytes are appended to, or a command each printout is piped to. Every
+// wait on it is bounded, and a signal ends it, so a printer that blocks cannot hold the reader.
 #include "platform/printer.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
 #include <utility>
 
+#include "platform/save_folders.h"
 #include "text/code_page.h"
+
+extern char** environ;
 
 namespace platform {
 
-Printer::Printer(PrinterConfig config, std::filesystem::path directory)
-    : config_(std::move(config)) {
-  if (config_.target.empty()) config_.target = "VX11.PRN";
-  if (config_.target.front() == '|') {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+int MillisecondsLeft(Steady::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// Waits until `pid` has ended or the deadline passed; true when it ended and was reaped. A
+// signal ends the wait early, so that a request to close is heard.
+bool WaitForExit(pid_t pid, Steady::time_point deadline) {
+  int status = 0;
+  if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+#ifdef SYS_pidfd_open
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd fd{pidfd, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, MillisecondsLeft(deadline));
+    ::close(pidfd);
+    return ready > 0 && ::waitpid(pid, &status, WNOHANG) == pid;
+  }
+#endif
+  // Without process descriptors: look again every 10 ms, sleeping in between.
+  while (Steady::now() < deadline) {
+    const timespec pause{0, 10'000'000};
+    if (::nanosleep(&pause, nullptr) != 0) return false;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Printer::Printer(PrinterConfig config, std::filesystem::path directory, SaveFolders* saves)
+    : config_(std::move(config)), saves_(saves) {
+  if (!config_.target.empty() && config_.target.front() == '|') {
     piped_ = true;
-  } else {
+  } else if (!config_.target.empty()) {
     path_ = std::filesystem::path(config_.target);
     if (path_.is_relative()) path_ = directory / path_;
   }
 }
 
-Printer::~Printer() { EndPrintout(); }
-
-Printer::Printer(Printer&& other) noexcept
-    : config_(std::move(other.config_)),
-      path_(std::move(other.path_)),
-      sink_(std::exchange(other.sink_, nullptr)),
-      piped_(other.piped_) {}
-
-Printer& Printer::operator=(Printer&& other) noexcept {
-  if (this != &other) {
-    EndPrintout();
-    config_ = std::move(other.config_);
-    path_ = std::move(other.path_);
-    sink_ = std::exchange(other.sink_, nullptr);
-    piped_ = other.piped_;
+Printer::~Printer() {
+  EndPrintout();
+  for (pid_t pid : stragglers_) {
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, WNOHANG);
   }
-  return *this;
+}
+
+bool Printer::StartCommand() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  // The printout on standard input; what the command says goes nowhere, so that it never
+  // reaches the screen the reader draws.
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // A group of its own, so that a command that outstays its welcome is ended with its children;
+  // the signals the reader ignores or holds are the command's again.
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // The command is the user's own, from the command line; nothing read from a file reaches it.
+  char shell[] = "/bin/sh";
+  char dashC[] = "-c";
+  std::string command = config_.target.substr(1);
+  char* argv[] = {shell, dashC, command.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(fds[0]);
+  if (spawned != 0) {
+    ::close(fds[1]);
+    return false;
+  }
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  fd_ = fds[1];
+  child_ = pid;
+  return true;
+#endif
 }
 
 bool Printer::OpenSink() {
-  if (sink_) return true;
-  if (config_.target.empty()) return false;
-  if (piped_) {
-    // The command is the user's own, from the command line; nothing read from a file reaches it.
-    sink_ = ::popen(config_.target.c_str() + 1, "w");
+  if (fd_ >= 0) return true;
+  ReapStragglers();
+  if (piped_) return StartCommand();
+  if (path_.empty()) {
+    // The default printout: a plain file only, wherever it can be kept.
+    fd_ = saves_ ? saves_->OpenForAppend("VX11.PRN") : -1;
   } else {
-    sink_ = std::fopen(path_.c_str(), "ab");
+    // A file named on the command line is the user's own choice: a device or a pipe too. A
+    // pipe without a reader is a printer that is off.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   }
-  return sink_ != nullptr;
+  return fd_ >= 0;
+}
+
+bool Printer::Send(const std::uint8_t* data, std::size_t size) {
+  const Steady::time_point deadline = Steady::now() + kPrinterWriteLimit;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd_, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) return false;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    pollfd fd{fd_, POLLOUT, 0};
+    // A signal (a request to close among them) or the limit ends the wait and the printout.
+    if (::poll(&fd, 1, MillisecondsLeft(deadline)) <= 0) return false;
+  }
+  return true;
 }
 
 bool Printer::Write(std::span<const std::uint8_t> data) {
-  if (!OpenSink()) return false;
+  if (failed_) return false;
+  if (!OpenSink()) {
+    failed_ = true;
+    return false;
+  }
+  bool sent;
   if (config_.utf8) {
     // Control bytes (CR, LF, form feed) stay as they are; the rest goes through the code page.
     std::string utf8;
@@ -61,21 +171,34 @@ bool Printer::Write(std::span<const std::uint8_t> data) {
         text::AppendUtf8(utf8, text::ToUnicode(b));
       }
     }
-    if (std::fwrite(utf8.data(), 1, utf8.size(), sink_) != utf8.size()) return false;
-  } else if (std::fwrite(data.data(), 1, data.size(), sink_) != data.size()) {
-    return false;
+    sent = Send(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
+  } else {
+    sent = Send(data.data(), data.size());
   }
-  return std::fflush(sink_) == 0;
+  if (!sent) failed_ = true;
+  return sent;
 }
 
 void Printer::EndPrintout() {
-  if (!sink_) return;
-  if (piped_) {
-    ::pclose(sink_);
-  } else {
-    std::fclose(sink_);
+  failed_ = false;
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (child_ < 0) return;
+  // The command has its whole printout; it gets a little time to finish, then is told to end.
+  if (!WaitForExit(child_, Steady::now() + kPrinterExitLimit)) {
+    ::kill(-child_, SIGTERM);
+    int status = 0;
+    if (::waitpid(child_, &status, WNOHANG) != child_) stragglers_.push_back(child_);
   }
-  sink_ = nullptr;
+  child_ = -1;
+}
+
+void Printer::ReapStragglers() {
+  std::erase_if(stragglers_, [](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
 }
 
 }  // namespace platform

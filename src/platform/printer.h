@@ -1,39 +1,60 @@
-// Where LPT1's bytes go: appended to a file, or piped to a command, one printout at a time.
+// Where LPT1's bytes go: appended to a file, or piped to a command, one printout at a time,
+// and never waited for past a few seconds.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
+class SaveFolders;
+
 struct PrinterConfig {
-  // A file path (bytes appended), or "|COMMAND" (each printout piped to that command).
+  // A file path (bytes appended), or "|COMMAND" (each printout piped to that command). Empty:
+  // VX11.PRN, in the issue folder or, where that cannot take it, in the user's state folder.
   std::string target;
-  bool utf8 = false;  // turn the code-page bytes into UTF-8 for a modern printer
+  bool utf8 = true;  // UTF-8 for today's printers; false keeps the code-page bytes
 };
+
+// How long a printer may keep the reader waiting: for one write to be taken, and for a
+// command to end once its printout is complete.
+inline constexpr std::chrono::milliseconds kPrinterWriteLimit{2000};
+inline constexpr std::chrono::milliseconds kPrinterExitLimit{2000};
 
 class Printer {
  public:
   Printer() = default;
-  explicit Printer(PrinterConfig config, std::filesystem::path directory);
+  Printer(PrinterConfig config, std::filesystem::path directory, SaveFolders* saves);
   ~Printer();
-  Printer(Printer&&) noexcept;
-  Printer& operator=(Printer&&) noexcept;
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
 
-  bool Write(std::span<const std::uint8_t> data);  // false when the sink cannot take the bytes
-  void EndPrintout();                              // closes the sink until the next write
-  bool Busy() const { return sink_ != nullptr; }
+  // False when the sink cannot take the bytes; after a failure the rest of the printout fails
+  // at once.
+  bool Write(std::span<const std::uint8_t> data);
+  void EndPrintout();  // closes the sink until the next write
+  bool Busy() const { return fd_ >= 0 || failed_; }
 
  private:
   bool OpenSink();
+  bool StartCommand();
+  bool Send(const std::uint8_t* data, std::size_t size);
+  void ReapStragglers();
 
   PrinterConfig config_;
   std::filesystem::path path_;
-  std::FILE* sink_ = nullptr;
+  SaveFolders* saves_ = nullptr;
+  int fd_ = -1;
   bool piped_ = false;
+  bool failed_ = false;
+  pid_t child_ = -1;
+  std::vector<pid_t> stragglers_;  // commands told to end that had not yet ended
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The issue's folder in the real reader: a folder without write permission reads fine and its
-// saves fail silently; names with spaces and Hungarian letters work; saved files that are
-// symbolic links stay links, and the files they point to get the new bytes.
+// saves go to the user's state folder; names with spaces and Hungarian letters work; saved
+// files that are symbolic links are read through but never written through.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,7 +74,7 @@ void ExpectReadScreens(const TempFolder& dumps, const std::string& what) {
 }
 
 // The issue lives in a folder the reader may not write in: the settings and the bookmarks are
-// read, every save fails without a word, and the folder is left exactly as it was.
+// read, the saves go to the state folder, and the issue folder is left exactly as it was.
 TEST(IssueFolder, WithoutWritePermissionReadsAndLeavesEverythingAsItWas) {
   TempFolder dumps;
   const fs::path issue = dumps.Path() / "issue";
@@ -103,6 +103,8 @@ TEST(IssueFolder, WithoutWritePermissionReadsAndLeavesEverythingAsItWas) {
   EXPECT_EQ(ReadBytes((issue / "VX11.KJL").string()), OneBookmark());
   EXPECT_EQ(Listing(issue), before) << "no file was added, not even a temporary one";
   EXPECT_FALSE(ReadBytes(dumps.File("out.prn")).empty()) << "the printout went out";
+  EXPECT_EQ(ReadBytes(testsupport::StateCopy(dumps, "VX11.CFG").string()), SavedSettings());
+  EXPECT_EQ(ReadBytes(testsupport::StateCopy(dumps, "VX11.KJL").string()), SavedBookmarks());
 }
 
 // Spaces and Hungarian letters in the folder's and the printer file's names: the same run
@@ -146,7 +148,9 @@ struct LinkCase {
       make;
 };
 
-TEST(IssueFolder, SavedFilesThatAreLinksStayLinks) {
+// Links in the issue folder are read through but never written through: the files they point
+// to keep their bytes, and the saves go to the user's state folder.
+TEST(IssueFolder, SavedFilesThatAreLinksAreNeverWrittenThrough) {
   const std::vector<LinkCase> cases = {
       {"relative links into a subfolder",
        [](const fs::path& issue, const fs::path&) {
@@ -197,16 +201,20 @@ TEST(IssueFolder, SavedFilesThatAreLinksStayLinks) {
     const fs::path issue = folders[i]->Path() / "issue";
     ExpectCleanRun(runs[i], cases[i].what);
     EXPECT_EQ(runs[i].exitCode, 0) << runs[i].err;
+    EXPECT_EQ(runs[i].err, "");
     ExpectReadScreens(*folders[i], cases[i].what);
     EXPECT_TRUE(fs::is_symlink(issue / "VX11.CFG"));
     EXPECT_TRUE(fs::is_symlink(issue / "VX11.KJL"));
-    EXPECT_EQ(ReadBytes(targets[i].first.string()), SavedSettings());
-    EXPECT_EQ(ReadBytes(targets[i].second.string()), SavedBookmarks());
+    EXPECT_EQ(ReadBytes(targets[i].first.string()), LeftAlignedSettings());
+    EXPECT_EQ(ReadBytes(targets[i].second.string()), OneBookmark());
+    EXPECT_EQ(ReadBytes(testsupport::StateCopy(*folders[i], "VX11.CFG").string()), SavedSettings());
+    EXPECT_EQ(ReadBytes(testsupport::StateCopy(*folders[i], "VX11.KJL").string()),
+              SavedBookmarks());
   }
 }
 
-// A link whose file is gone: the save creates the file where the link points.
-TEST(IssueFolder, ADanglingLinkGetsItsFile) {
+// A link whose file is gone is left as it is: no file is made where it points.
+TEST(IssueFolder, ADanglingLinkIsLeftAndTheBookmarksGoToTheStateFolder) {
   TempFolder folder;
   testsupport::WriteFixtureIssue(folder);
   fs::create_directories(folder.Path() / "keep");
@@ -215,7 +223,9 @@ TEST(IssueFolder, ADanglingLinkGetsItsFile) {
   ExpectCleanRun(run, "dangling link");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(folder.Path() / "VX11.KJL"));
-  EXPECT_EQ(ReadBytes(folder.File("keep/marks")), std::vector<std::uint8_t>(50, 0));
+  EXPECT_FALSE(fs::exists(folder.File("keep/marks")));
+  EXPECT_EQ(ReadBytes(testsupport::StateCopy(folder, "VX11.KJL").string()),
+            std::vector<std::uint8_t>(50, 0));
 }
 
 }  // namespace

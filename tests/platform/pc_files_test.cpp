@@ -1,11 +1,10 @@
 // The emulated PC's DOS files: error codes, the read-only mark, short transfers, safe replace.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "platform/dos_errors.h"
 #include "platform/pc.h"
@@ -93,9 +92,9 @@ TEST(DosFiles, HostFailuresStandForDosErrorsAndCriticalErrors) {
     bool writing;
     std::uint16_t dos;
   };
-  const Case cases[] = {{ENOENT, false, 2}, {ENOTDIR, false, 3}, {EMFILE, false, 4},
-                        {EACCES, true, 5},  {EISDIR, false, 5},  {EROFS, true, 150},
-                        {ENOSPC, true, 101}, {EIO, true, 160},   {EIO, false, 161}};
+  const Case cases[] = {{ENOENT, false, 2},  {ENOTDIR, false, 3}, {EMFILE, false, 4},
+                        {EACCES, true, 5},   {EISDIR, false, 5},  {EROFS, true, 150},
+                        {ENOSPC, true, 101}, {EIO, true, 160},    {EIO, false, 161}};
   for (const Case& c : cases) EXPECT_EQ(platform::DosError(c.err, c.writing), c.dos) << c.err;
 }
 
@@ -124,12 +123,14 @@ TEST(DosFiles, ReplaceWritesTheWholeFileOrLeavesTheOldOne) {
   EXPECT_EQ(m.pc.ReplaceFile("A.CFG", fresh), 0);
   EXPECT_EQ(ReadBytes(folder.File("A.CFG")), fresh);
 
-  // A link stays a link, and the file it points to gets the bytes.
+  // A link is never written through (and with no archive there is no state folder to take the
+  // file instead, so the save fails and leaves a notice).
   WriteBytes(folder.File("target.bin"), old);
   std::filesystem::create_symlink("target.bin", folder.File("L.CFG"));
-  EXPECT_EQ(m.pc.ReplaceFile("L.CFG", fresh), 0);
+  EXPECT_NE(m.pc.ReplaceFile("L.CFG", fresh), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("L.CFG")));
-  EXPECT_EQ(ReadBytes(folder.File("target.bin")), fresh);
+  EXPECT_EQ(ReadBytes(folder.File("target.bin")), old);
+  EXPECT_EQ(m.pc.Notices().size(), 1u);
 
   // A read-only file is not replaced; nor is anything in a folder without write bits.
   WriteBytes(folder.File("R.CFG"), old);

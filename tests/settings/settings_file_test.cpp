@@ -216,7 +216,7 @@ TEST(SaveSettings, AFailedSaveKeepsTheOldFile) {
   }
 }
 
-TEST(SaveSettings, WritesThroughASymbolicLinkThatStaysALink) {
+TEST(SaveSettings, NeverWritesThroughASymbolicLink) {
   testsupport::TempFolder folder;
   fs::create_directory(folder.Path() / "keep");
   const fs::path target = folder.Path() / "keep" / "real.cfg";
@@ -224,9 +224,13 @@ TEST(SaveSettings, WritesThroughASymbolicLinkThatStaysALink) {
   fs::create_symlink(fs::path("keep") / "real.cfg", folder.Path() / "VX11.CFG");
   testsupport::TestMachine m("", In(folder));
   SetRecord(m.program->settings, Filled(0x42));
-  ASSERT_TRUE(SaveSettings(*m.program));
+  // With no archive there is no state folder for the issue either: the save fails, and says so.
+  EXPECT_FALSE(SaveSettings(*m.program));
   EXPECT_TRUE(fs::is_symlink(folder.Path() / "VX11.CFG"));
-  EXPECT_EQ(ReadBytes(target.string()), std::vector<std::uint8_t>(268, 0x42));
+  EXPECT_EQ(ReadBytes(target.string()), FileBytes(268));
+  ASSERT_EQ(m.pc.Notices().size(), 1u);
+  EXPECT_NE(m.pc.Notices()[0].find("VX11.CFG could not be saved"), std::string::npos)
+      << m.pc.Notices()[0];
 }
 
 TEST(SaveSettings, CreatesTheFileWhenThereIsNone) {

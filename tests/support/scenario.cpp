@@ -14,6 +14,20 @@
 namespace testsupport {
 
 namespace {
+
+// Runs in this process keep their state folders in a folder of the test run's own, never in
+// the user's.
+const bool kStateHomeSet = [] {
+  const auto home =
+      std::filesystem::temp_directory_path() / ("vx11-test-state-" + std::to_string(::getpid()));
+  ::setenv("XDG_STATE_HOME", home.c_str(), 1);
+  std::atexit([] {
+    std::error_code ec;
+    if (const char* home = std::getenv("XDG_STATE_HOME")) std::filesystem::remove_all(home, ec);
+  });
+  return true;
+}();
+
 std::string Quote(const std::string& s) {
   std::string out = "'";
   for (char c : s) {
@@ -45,6 +59,11 @@ TempFolder::~TempFolder() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+  std::filesystem::remove_all(StateHome(), ec);
+}
+
+std::filesystem::path TempFolder::StateHome() const {
+  return path_.parent_path() / (path_.filename().string() + ".state");
 }
 
 std::string ReadText(const std::string& path) {
@@ -53,10 +72,11 @@ std::string ReadText(const std::string& path) {
 }
 
 RunResult RunScript(const TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& args) {
+                    const std::vector<std::string>& args, const std::vector<std::string>& env) {
   static std::atomic<int> counter{0};
   const std::string tag = std::to_string(counter++);
-  const auto scratch = folder.Path().parent_path() / (folder.Path().filename().string() + ".run" + tag);
+  const auto scratch =
+      folder.Path().parent_path() / (folder.Path().filename().string() + ".run" + tag);
   std::filesystem::create_directories(scratch);
   const std::string scriptPath = (scratch / "script.txt").string();
   const std::string outPath = (scratch / "out.txt").string();
@@ -65,9 +85,11 @@ RunResult RunScript(const TempFolder& folder, const std::string& script,
     std::ofstream file(scriptPath, std::ios::binary);
     file << script;
   }
-  std::string command = "cd " + Quote(folder.Path().string()) + " && " + Quote(VX11_BINARY) +
-                        " --frontend=headless --script=" + Quote(scriptPath) +
-                        " --dir=" + Quote(folder.Path().string());
+  std::string command = "cd " + Quote(folder.Path().string()) +
+                        " && env XDG_STATE_HOME=" + Quote(folder.StateHome().string());
+  for (const std::string& setting : env) command += " " + Quote(setting);
+  command += " " + Quote(VX11_BINARY) + " --frontend=headless --script=" + Quote(scriptPath) +
+             " --dir=" + Quote(folder.Path().string());
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " </dev/null >" + Quote(outPath) + " 2>" + Quote(errPath);
   const int status = std::system(command.c_str());
@@ -78,6 +100,20 @@ RunResult RunScript(const TempFolder& folder, const std::string& script,
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
   return result;
+}
+
+std::vector<std::filesystem::path> StateFolders(const TempFolder& folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.StateHome() / "vx11", ec)) {
+    found.push_back(entry.path());
+  }
+  return found;
+}
+
+std::filesystem::path StateCopy(const TempFolder& folder, const std::string& name) {
+  const std::vector<std::filesystem::path> found = StateFolders(folder);
+  return found.size() == 1 ? found[0] / name : std::filesystem::path();
 }
 
 std::string DumpRow(const std::string& dump, int row) {

@@ -18,6 +18,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
   const std::filesystem::path& Path() const { return path_; }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The state home the folder's runs use (XDG_STATE_HOME), beside it and removed with it.
+  std::filesystem::path StateHome() const;
 
  private:
   std::filesystem::path path_;
@@ -29,12 +31,19 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs `vx11 --frontend=headless --script=... --dir=FOLDER ARGS...` with the script text.
-// Dump file names in the script are relative to the folder.
+// Runs `vx11 --frontend=headless --script=... --dir=FOLDER ARGS...` with the script text, with
+// XDG_STATE_HOME set to the folder's StateHome() and the NAME=VALUE settings of `env` (which
+// may set it otherwise). Dump file names in the script are relative to the folder.
 RunResult RunScript(const TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& args = {});
+                    const std::vector<std::string>& args = {},
+                    const std::vector<std::string>& env = {});
 
 std::string ReadText(const std::string& path);
+
+// The issue folders in the folder's state home (XDG_STATE_HOME/vx11/*), and the path of `name`
+// in the only one there; empty when there is not exactly one.
+std::vector<std::filesystem::path> StateFolders(const TempFolder& folder);
+std::filesystem::path StateCopy(const TempFolder& folder, const std::string& name);
 
 // One row (1..25) of a `text` dump.
 std::string DumpRow(const std::string& dump, int row);

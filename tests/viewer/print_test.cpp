@@ -27,26 +27,41 @@ std::string Header(const std::string& title) {
          title;
 }
 
-TEST(PrintArticle, TheExactBytesWithATwentyCharacterTitle) {
-  TempFolder folder;
-  platform::PcConfig config;
-  config.directory = folder.Path();
-  config.printer.target = folder.File("out.prn");
-  TestMachine m("", config);
-  Program& p = *m.program;
-  p.pc.OpenPrinter();
-  const std::string title = "Twenty char title!!!";
-  ASSERT_EQ(title.size(), 20u);
+TEST(PrintArticle, TheExactBytesWithATwentyCharacterTitleAsUtf8OrCodePage) {
   const std::string full(80, '\xB1');
-  LoadLines(p, {"First line", "", "Hungarian \x93\x96\x8F\x8D\xA7", full, "  indented", "last"});
-  PrintArticle(p, Bytes(title));
-  const std::string header = Header(title);
-  ASSERT_EQ(header.size(), 80u);
-  EXPECT_EQ(header.substr(0, 60), "Vexmorandil XI." + std::string(45, ' '));
-  const std::string expected = "\r\n" + header + "\r\n" + "\r\n\r\n" + "First line\r\n" + "\r\n" +
-                               "Hungarian \x93\x96\x8F\x8D\xA7\r\n" + full + "\r\n" +
-                               "  indented\r\n" + "last\r\n";
-  EXPECT_EQ(ReadText(folder.File("out.prn")), expected);
+  std::string shaded;
+  for (int i = 0; i < 80; ++i) shaded += "\xE2\x96\x92";  // U+2592, the code page's B1h
+  struct Case {
+    bool utf8;
+    std::string hungarian;
+    std::string fullLine;
+  };
+  const Case cases[] = {
+      {true, "Hungarian \xC5\x91\xC5\xB1\xC3\x81\xC3\x8D\xC5\x90", shaded},
+      {false, "Hungarian \x93\x96\x8F\x8D\xA7", full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8 ? "UTF-8" : "code page");
+    TempFolder folder;
+    platform::PcConfig config;
+    config.directory = folder.Path();
+    config.printer.target = folder.File("out.prn");
+    config.printer.utf8 = c.utf8;
+    TestMachine m("", config);
+    Program& p = *m.program;
+    p.pc.OpenPrinter();
+    const std::string title = "Twenty char title!!!";
+    ASSERT_EQ(title.size(), 20u);
+    LoadLines(p, {"First line", "", "Hungarian \x93\x96\x8F\x8D\xA7", full, "  indented", "last"});
+    PrintArticle(p, Bytes(title));
+    const std::string header = Header(title);
+    ASSERT_EQ(header.size(), 80u);
+    EXPECT_EQ(header.substr(0, 60), "Vexmorandil XI." + std::string(45, ' '));
+    const std::string expected = "\r\n" + header + "\r\n" + "\r\n\r\n" + "First line\r\n" + "\r\n" +
+                                 c.hungarian + "\r\n" + c.fullLine + "\r\n" + "  indented\r\n" +
+                                 "last\r\n";
+    EXPECT_EQ(ReadText(folder.File("out.prn")), expected);
+  }
 }
 
 TEST(PrintArticle, TheHeaderAlwaysFillsEightyColumns) {
