@@ -15,6 +15,7 @@ struct Bookmark {
 struct ViewerState {
   std::array<Bookmark, 11> BookmarkTable{};  // bookmarks 1..10
   bool BookmarksLoaded = false;              // the file was read (or found missing) this run
+  std::uint16_t BookmarksSetThisRun = 0;     // bit N: bookmark N was set in this run
 };
 
 }  // namespace viewer

@@ -54,11 +54,12 @@ TEST(CloseRequest, EndsTheRunAsLogoutDoesWhereverTheReaderIs) {
   const auto enter = PcKey(NamedKey::Enter, {});
   const auto ctrlF2 = PcKey(NamedKey::F2, {.ctrl = true});
   const CloseCase cases[] = {
+      // Only a run that set a bookmark writes the file; one that set none leaves it.
       {"at a prompt", {}, {}, platform::WaitKind::BlockingKeyRead, 1, false},
-      {"in the main menu", {"s", "n", "1"}, {}, platform::WaitKind::Poll, 3, true},
+      {"in the main menu", {"s", "n", "1"}, {}, platform::WaitKind::Poll, 3, false},
       {"in an article", {"s", "n", "1"}, {enter, ctrlF2}, platform::WaitKind::Poll, 5, true, 1},
-      {"during the logo's fade", {"s", "v", "1"}, {}, platform::WaitKind::None, 5, true},
-      {"waiting on a picture", {"s", "v", "1"}, {}, platform::WaitKind::Poll, 3, true},
+      {"during the logo's fade", {"s", "v", "1"}, {}, platform::WaitKind::None, 5, false},
+      {"waiting on a picture", {"s", "v", "1"}, {}, platform::WaitKind::Poll, 3, false},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.where);
@@ -81,7 +82,7 @@ TEST(CloseRequest, EndsTheRunAsLogoutDoesWhereverTheReaderIs) {
     const auto saved = ReadBytes(folder.File("VX11.KJL"));
     if (c.bookmarksWritten) {
       ASSERT_EQ(saved.size(), 50u);
-      EXPECT_EQ(saved[5], c.bookmark2Row);  // the table read at start (empty) and what was set
+      EXPECT_EQ(saved[5], c.bookmark2Row);  // the table read again (empty) and what was set
       EXPECT_EQ(saved[6], c.bookmark2Row == 0 ? 0 : 1);
     } else {
       EXPECT_EQ(saved, old);

@@ -188,7 +188,15 @@ TEST(Bookmarks, SavingWritesExactlyFiftyBytes) {
     SaveBookmarks(*rig.m.program);
     const auto saved = ReadBytes(path);
     ASSERT_EQ(saved.size(), 50u);
-    EXPECT_EQ(saved, rig.Expected());
+    // Bookmarks 2 and 9 were set; the others are the file's own where it held a whole table.
+    std::vector<std::uint8_t> expected = rig.Expected();
+    if (existing >= 50) {
+      const auto file = Pattern(static_cast<std::size_t>(existing));
+      for (std::size_t i = 0; i < 50; ++i) {
+        if (i / 5 != 1 && i / 5 != 8) expected[i] = file[i];
+      }
+    }
+    EXPECT_EQ(saved, expected);
     EXPECT_EQ(saved[5], 16);
     EXPECT_EQ(saved[6], 41);
     // Nothing is left beside it.
@@ -237,7 +245,7 @@ TEST(Bookmarks, AFailedSaveKeepsThePreviousBookmarks) {
   EXPECT_EQ(ReadBytes(path), old);
 }
 
-TEST(Bookmarks, ASavedLinkStaysALinkAndItsTargetIsReplaced) {
+TEST(Bookmarks, ALinkIsNeverWrittenThrough) {
   TempFolder folder;
   std::filesystem::create_directory(folder.File("real"));
   const std::string target = folder.File("real/marks.bin");
@@ -247,8 +255,7 @@ TEST(Bookmarks, ASavedLinkStaysALinkAndItsTargetIsReplaced) {
   SaveRig rig(folder.Path());
   SaveBookmarks(*rig.m.program);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadBytes(target), rig.Expected());
-  EXPECT_EQ(ReadBytes(link), rig.Expected());
+  EXPECT_EQ(ReadBytes(target), Pattern(50));
 }
 
 }  // namespace
