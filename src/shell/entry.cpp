@@ -35,14 +35,17 @@ RunOutcome RunProgram(platform::Pc& pc) {
     outcome.runtimeError = 203;  // heap overflow
     outcome.exitCode = 203;
   }
+  outcome.notices = pc.Notices();
   return outcome;
 }
 
 void ReportOutcome(const RunOutcome& outcome) {
-  if (outcome.runtimeError == 0) return;
-  // The code location is not meaningful outside the original machine; it is always 0000:0000.
-  std::printf("Runtime error %03d at 0000:0000.\r\n", outcome.runtimeError);
-  std::fflush(stdout);
+  if (outcome.runtimeError != 0) {
+    // The code location means nothing on this machine; it is always 0000:0000.
+    std::printf("Runtime error %03d at 0000:0000.\r\n", outcome.runtimeError);
+    std::fflush(stdout);
+  }
+  for (const std::string& notice : outcome.notices) std::fprintf(stderr, "%s\n", notice.c_str());
 }
 
 }  // namespace shell

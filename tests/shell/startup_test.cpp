@@ -150,11 +150,14 @@ TEST(StartupScenario, ACompleteSettingsFileAsksNothingAndIgnoresTheLetters) {
   EXPECT_NE(DumpRow(menu, 8).find("│  LOGIN "), std::string::npos) << DumpRow(menu, 8);  // left
 }
 
-TEST(StartupScenario, AMissingArchiveIsRuntimeError2BeforeAnyPrompt) {
+TEST(StartupScenario, AMissingArchiveIsRuntimeError2BeforeAnyPromptAndSaysWhere) {
   TempFolder folder;
   const auto result = RunScript(folder, "text screen.txt\nkey s\n");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "Runtime error 002 at 0000:0000.\r\n");
+  // After the report, one line on standard error names the folder and the option.
+  EXPECT_EQ(result.err, "vx11: no VX11.DAT in " + folder.Path().string() +
+                            "; name the issue's folder with --dir=FOLDER\n");
   EXPECT_EQ(DumpRow(ReadText(folder.File("screen.txt")), 2), std::string(80, ' '));
   EXPECT_FALSE(std::filesystem::exists(folder.File("VX11.KJL")));
 }
