@@ -72,7 +72,8 @@ std::string ReadText(const std::string& path) {
 }
 
 RunResult RunScript(const TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& args, const std::vector<std::string>& env) {
+                    const std::vector<std::string>& args, const std::vector<std::string>& env,
+                    const std::string& user) {
   static std::atomic<int> counter{0};
   const std::string tag = std::to_string(counter++);
   const auto scratch =
@@ -88,6 +89,10 @@ RunResult RunScript(const TempFolder& folder, const std::string& script,
   std::string command = "cd " + Quote(folder.Path().string()) +
                         " && env XDG_STATE_HOME=" + Quote(folder.StateHome().string());
   for (const std::string& setting : env) command += " " + Quote(setting);
+  if (!user.empty()) {
+    command +=
+        " setpriv --reuid=" + Quote(user) + " --regid=$(id -g " + Quote(user) + ") --clear-groups";
+  }
   command += " " + Quote(VX11_BINARY) + " --frontend=headless --script=" + Quote(scriptPath) +
              " --dir=" + Quote(folder.Path().string());
   for (const std::string& arg : args) command += " " + Quote(arg);

@@ -33,10 +33,11 @@ struct RunResult {
 
 // Runs `vx11 --frontend=headless --script=... --dir=FOLDER ARGS...` with the script text, with
 // XDG_STATE_HOME set to the folder's StateHome() and the NAME=VALUE settings of `env` (which
-// may set it otherwise). Dump file names in the script are relative to the folder.
+// may set it otherwise), as `user` when one is named (the tests run as root). Dump file names
+// in the script are relative to the folder.
 RunResult RunScript(const TempFolder& folder, const std::string& script,
                     const std::vector<std::string>& args = {},
-                    const std::vector<std::string>& env = {});
+                    const std::vector<std::string>& env = {}, const std::string& user = {});
 
 std::string ReadText(const std::string& path);
 
