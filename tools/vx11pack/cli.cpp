@@ -13,6 +13,7 @@ constexpr const char* kUsage =
     "       vx11pack list ARCHIVE\n"
     "       vx11pack extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
+    "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
     "       vx11pack --help | COMMAND --help\n";
 
 constexpr const char* kOverview =
@@ -34,6 +35,11 @@ constexpr const char* kOverview =
     "                              entry lies inside the file, overlaps, name lengths and\n"
     "                              duplicate names; with --require, that every name of\n"
     "                              NAMES_FILE (one a line, '#' comments) is in the archive\n"
+    "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
+    "                              the issue as static web pages: the contents, every article\n"
+    "                              and picture, a search page, the reader's font N (default 4)\n"
+    "                              as a web font; --reader links the interactive reader at URL.\n"
+    "                              Existing files are kept unless --force\n"
     "\n"
     "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad usage.\n"
     "\n";
@@ -58,6 +64,8 @@ struct Parsed {
   std::vector<std::string> operands;
   std::optional<std::string> output;
   std::vector<std::string> required;
+  std::optional<std::string> font;
+  std::optional<std::string> reader;
   bool force = false;
   bool help = false;
   std::string error;
@@ -84,11 +92,15 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
       optionsEnded = true;
     } else if (arg == "-h" || arg == "--help") {
       parsed.help = true;
-    } else if ((command == "build" || command == "extract") &&
+    } else if ((command == "build" || command == "extract" || command == "site") &&
                (arg == "-o" || arg.rfind("--output", 0) == 0)) {
       parsed.output = value(arg == "-o" ? "-o" : "--output");
-    } else if (command == "extract" && arg == "--force") {
+    } else if ((command == "extract" || command == "site") && arg == "--force") {
       parsed.force = true;
+    } else if (command == "site" && arg.rfind("--font", 0) == 0) {
+      parsed.font = value("--font");
+    } else if (command == "site" && arg.rfind("--reader", 0) == 0) {
+      parsed.reader = value("--reader");
     } else if (command == "verify" && arg.rfind("--require", 0) == 0) {
       if (auto names = value("--require")) parsed.required.push_back(*names);
     } else {
@@ -113,7 +125,8 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << HelpFor(args.size() > 1 ? args[1] : "");
     return kExitOk;
   }
-  if (command != "build" && command != "list" && command != "extract" && command != "verify") {
+  if (command != "build" && command != "list" && command != "extract" && command != "verify" &&
+      command != "site") {
     return Usage(err, "unknown command '" + command + "'");
   }
   const Parsed parsed = ParseOptions(args, command);
@@ -137,6 +150,20 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!parsed.output) return Usage(err, "extract needs -o FOLDER");
     return Extract(operands[0], {operands.begin() + 1, operands.end()}, *parsed.output,
                    parsed.force, out, err);
+  }
+  if (command == "site") {
+    if (operands.size() != 1) return Usage(err, "site takes one archive");
+    if (!parsed.output) return Usage(err, "site needs -o FOLDER");
+    SiteOptions options;
+    if (parsed.font) {
+      if (parsed.font->size() != 1 || (*parsed.font)[0] < '1' || (*parsed.font)[0] > '4') {
+        return Usage(err, "--font takes 1, 2, 3 or 4");
+      }
+      options.font = (*parsed.font)[0] - '0';
+    }
+    options.readerLink = parsed.reader;
+    options.overwrite = parsed.force;
+    return Site(operands[0], *parsed.output, options, out, err);
   }
   if (operands.size() != 1) return Usage(err, "verify takes one archive");
   return Verify(operands[0], {parsed.required.begin(), parsed.required.end()}, out, err);

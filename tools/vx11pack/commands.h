@@ -1,7 +1,8 @@
-// The tool's commands and its command line: build, list, extract, verify.
+// The tool's commands and its command line: build, list, extract, verify, site.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,16 @@ int Extract(const std::filesystem::path& archive, const std::vector<std::string>
             std::ostream& err);
 int Verify(const std::filesystem::path& archive, const std::vector<std::filesystem::path>& required,
            std::ostream& out, std::ostream& err);
+
+// What `site` is told besides the archive and the folder.
+struct SiteOptions {
+  int font = 4;                            // the reader's font 1..4 as the web font
+  std::optional<std::string> readerLink;   // the interactive reader's address, when beside it
+  bool overwrite = false;                  // replace files of the site's names
+};
+// The issue as static web pages in `folder`.
+int Site(const std::filesystem::path& archive, const std::filesystem::path& folder,
+         const SiteOptions& options, std::ostream& out, std::ostream& err);
 
 // The whole command line after the program name; returns the exit code.
 int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,122 @@
+// The style sheet and the search script of the site, as text.
+#include "site_assets.h"
+
+namespace vx11pack {
+
+std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fontSources,
+                           const std::string& colourClasses) {
+  std::string css = "/* The issue's pages: its font, its colours, screens, phones and paper. */\n";
+  css += "@font-face{font-family:\"" + fontFamily + "\";src:" + fontSources +
+         ";font-display:swap}\n";
+  css += R"css(:root{--cell:16px}
+html{background:#000;color:#aaa;font-family:system-ui,sans-serif}
+body{margin:0 auto;padding:8px;max-width:calc(80 * var(--cell) / 2 + 16px)}
+a{color:#5ff}
+a:visited{color:#f5f}
+header,footer,nav.pager{font-family:")css" +
+         fontFamily + R"css(",monospace;font-size:16px;line-height:1}
+header{display:flex;flex-wrap:wrap;gap:0 2ch;padding:4px 0 8px}
+h1,h2,h3{font-family:")css" +
+         fontFamily + R"css(",monospace;font-weight:normal;font-size:16px;line-height:1;color:#ff5;margin:16px 0 8px}
+h1{color:#fff;background:#00a;padding:0 1ch}
+.scroll{overflow-x:auto}
+pre.page{font-family:")css" +
+         fontFamily + R"css(",monospace;font-size:var(--cell);line-height:1;width:80ch;margin:0;padding:0;white-space:pre;font-variant-ligatures:none;font-kerning:none}
+figure{margin:16px 0}
+figure img{display:block;width:100%;max-width:640px;height:auto;aspect-ratio:4/3;image-rendering:pixelated}
+figcaption{margin-top:4px}
+nav.pager{display:flex;justify-content:space-between;gap:2ch;margin:16px 0}
+.toc ul{list-style:none;padding-left:2ch;margin:0}
+.toc>ul{padding-left:0}
+.toc li{margin:2px 0}
+.toc h2{margin:12px 0 4px}
+form.search{display:flex;gap:1ch;align-items:center;margin:8px 0 16px}
+form.search input{font:inherit;padding:4px;flex:1;min-width:0}
+ol.results li{margin:4px 0}
+.note{color:#aaa}
+@media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}}
+@media (prefers-reduced-motion:reduce){*{animation:none!important}}
+@media print{
+html,body{background:#fff;color:#000}
+body{max-width:none;padding:0}
+header,nav.pager,form.search,.reader-link{display:none}
+h1{background:none;color:#000;padding:0}
+h2,h3{color:#000}
+a{color:#000;text-decoration:none}
+.scroll{overflow:visible}
+pre.page{font-size:10pt;width:auto;break-inside:auto}
+pre.page,pre.page span{color:#000!important;background:none!important;animation:none!important}
+figure{break-inside:avoid}
+}
+)css";
+  css += colourClasses;
+  return css;
+}
+
+std::string SearchScript() {
+  return R"js(// The search page: the words typed, folded as the index folds them (small letters, accents
+// left off), each found at the start of a word of a page; pages holding every word are listed.
+'use strict';
+(function () {
+  var index = window.VX11_SEARCH_INDEX;
+  var form = document.getElementById('search');
+  var input = document.getElementById('q');
+  var results = document.getElementById('results');
+  var status = document.getElementById('status');
+  var words = Object.keys(index.words).sort();
+
+  function fold(text) {
+    return text.toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+  }
+
+  function pagesFor(prefix) {
+    var found = {};
+    var lo = 0, hi = words.length;
+    while (lo < hi) {
+      var mid = (lo + hi) >> 1;
+      if (words[mid] < prefix) lo = mid + 1; else hi = mid;
+    }
+    for (var i = lo; i < words.length && words[i].lastIndexOf(prefix, 0) === 0; ++i) {
+      index.words[words[i]].forEach(function (page) { found[page] = true; });
+    }
+    return found;
+  }
+
+  function search(query) {
+    var wanted = fold(query).split(/[^a-z0-9]+/).filter(function (w) { return w.length >= 2; });
+    results.textContent = '';
+    if (wanted.length === 0) {
+      status.textContent = 'Írj be legalább egy szót (két betűtől).';
+      return;
+    }
+    var sets = wanted.map(pagesFor);
+    var count = 0;
+    index.pages.forEach(function (page, n) {
+      if (!sets.every(function (set) { return set[n]; })) return;
+      var item = document.createElement('li');
+      var link = document.createElement('a');
+      link.href = page[0];
+      link.textContent = page[1];
+      item.appendChild(link);
+      results.appendChild(item);
+      ++count;
+    });
+    status.textContent = count === 0 ? 'Nincs találat.' : count + ' találat.';
+  }
+
+  form.addEventListener('submit', function (event) {
+    event.preventDefault();
+    search(input.value);
+    history.replaceState(null, '', '?q=' + encodeURIComponent(input.value));
+  });
+  input.addEventListener('input', function () { search(input.value); });
+  var given = new URLSearchParams(location.search).get('q');
+  if (given) {
+    input.value = given;
+    search(given);
+  }
+})();
+)js";
+}
+
+}  // namespace vx11pack

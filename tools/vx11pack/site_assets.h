@@ -1,0 +1,16 @@
+// The site's fixed files: the style sheet around the colour classes, and the search script.
+#pragma once
+
+#include <string>
+
+namespace vx11pack {
+
+// The whole style sheet: the web font (`fontFiles` the @font-face sources), the colour classes,
+// the layout for screens and phones, and the print rules.
+std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fontSources,
+                           const std::string& colourClasses);
+
+// The search page's script: folds what is typed as the index was folded and lists the pages.
+std::string SearchScript();
+
+}  // namespace vx11pack

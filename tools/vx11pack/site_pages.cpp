@@ -1,0 +1,113 @@
+// The HTML of each kind of page; article lines become HTML only through the shared LineToHtml.
+#include "site_pages.h"
+
+#include "settings/line_html.h"
+
+namespace vx11pack {
+
+namespace {
+
+std::string Pager(const std::optional<PageLink>& previous, const PageLink& contents,
+                  const std::optional<PageLink>& next) {
+  std::string html = "<nav class=\"pager\" aria-label=\"Lapozás\">";
+  html += previous ? "<a rel=\"prev\" href=\"" + EscapeHtml(previous->file) + "\">« " +
+                         EscapeHtml(previous->title) + "</a>"
+                   : "<span></span>";
+  html += "<a href=\"" + EscapeHtml(contents.file) + "\">" + EscapeHtml(contents.title) + "</a>";
+  html += next ? "<a rel=\"next\" href=\"" + EscapeHtml(next->file) + "\">" +
+                     EscapeHtml(next->title) + " »</a>"
+               : "<span></span>";
+  return html + "</nav>\n";
+}
+
+std::string Figure(const PictureImage& image, const std::string& caption) {
+  return "<figure><img src=\"" + EscapeHtml(image.file) +
+         "\" width=\"640\" height=\"480\" alt=\"" + EscapeHtml(image.alt) + "\">" +
+         (caption.empty() ? "" : "<figcaption>" + EscapeHtml(caption) + "</figcaption>") +
+         "</figure>\n";
+}
+
+}  // namespace
+
+std::string EscapeHtml(const std::string& utf8) {
+  std::string out;
+  for (const char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex) {
+  std::string html = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
+  html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  html += "<title>" +
+          (isIndex ? std::string(kIssueName) : EscapeHtml(titleUtf8) + " – " + kIssueName) +
+          "</title>\n";
+  html += "<link rel=\"stylesheet\" href=\"vx11.css\">\n</head>\n<body>\n";
+  html += "<header><a href=\"index.html\">" + std::string(kIssueName) +
+          "</a><a href=\"kereses.html\">Keresés</a></header>\n";
+  html += "<main>\n" + body + "</main>\n</body>\n</html>\n";
+  return html;
+}
+
+std::string ArticleHtml(const ArticleView& view) {
+  const settings::ColourScheme& scheme = *view.scheme;
+  std::string body = "<h1>" + EscapeHtml(view.title) + "</h1>\n";
+  // The page's ground is the space's colour, as the reader fills short lines with spaces.
+  body += "<div class=\"scroll\"><pre class=\"page " +
+          settings::AttributeClass(scheme.CharColours[' ']) + "\">";
+  for (const Bytes& line : view.lines) body += settings::LineToHtml(line, scheme) + "\n";
+  body += "</pre></div>\n";
+  if (view.picture) body += Figure(*view.picture, "");
+  body += Pager(view.previous, view.contents, view.next);
+  return PageHtml(view.title, body, false);
+}
+
+std::string PictureHtml(const PictureView& view) {
+  std::string body = "<h1>" + EscapeHtml(view.title) + "</h1>\n";
+  for (const PictureImage& image : view.images) {
+    body += Figure(image, view.images.size() > 1 ? image.alt : "");
+  }
+  body += Pager(view.previous, view.contents, view.next);
+  return PageHtml(view.title, body, false);
+}
+
+std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink) {
+  std::string body = "<h1>" + std::string(kIssueName) + "</h1>\n";
+  if (readerLink) {
+    body += "<p class=\"reader-link\"><a href=\"" + EscapeHtml(*readerLink) +
+            "\">Az újság az interaktív olvasóban</a></p>\n";
+  }
+  body += "<nav class=\"toc\" aria-label=\"Tartalom\">\n" + tree + "</nav>\n";
+  return PageHtml(kIssueName, body, true);
+}
+
+std::string SearchHtml() {
+  std::string body = "<h1>Keresés</h1>\n";
+  body += "<form class=\"search\" id=\"search\" role=\"search\" action=\"kereses.html\">";
+  body += "<label for=\"q\">Szavak:</label><input id=\"q\" name=\"q\" type=\"search\" ";
+  body += "autocomplete=\"off\"><button type=\"submit\">Keresés</button></form>\n";
+  body += "<p id=\"status\" class=\"note\" role=\"status\">";
+  body += "A keresés ékezetek nélkül is talál: „orult” megtalálja az „őrült” szót.</p>\n";
+  body += "<ol id=\"results\" class=\"results\"></ol>\n";
+  body += "<noscript><p>A kereséshez JavaScript kell.</p></noscript>\n";
+  body += "<script src=\"kereses-index.js\"></script>\n<script src=\"kereses.js\"></script>\n";
+  return PageHtml("Keresés", body, false);
+}
+
+}  // namespace vx11pack
