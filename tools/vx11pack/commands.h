@@ -27,9 +27,9 @@ int Verify(const std::filesystem::path& archive, const std::vector<std::filesyst
 
 // What `site` is told besides the archive and the folder.
 struct SiteOptions {
-  int font = 4;                            // the reader's font 1..4 as the web font
-  std::optional<std::string> readerLink;   // the interactive reader's address, when beside it
-  bool overwrite = false;                  // replace files of the site's names
+  int font = 4;                           // the reader's font 1..4 as the web font
+  std::optional<std::string> readerLink;  // the interactive reader's address, when beside it
+  bool overwrite = false;                 // replace files of the site's names
 };
 // The issue as static web pages in `folder`.
 int Site(const std::filesystem::path& archive, const std::filesystem::path& folder,

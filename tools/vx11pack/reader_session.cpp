@@ -65,7 +65,7 @@ std::unique_ptr<ReaderSession> ReaderSession::Open(const std::filesystem::path& 
     archive::InitArchive(program);
   } catch (const platform::Halt& halt) {
     error = halt.kind == platform::HaltKind::Exit ? "not an archive the reader opens"
-                                                   : HaltReason(halt);
+                                                  : HaltReason(halt);
     return nullptr;
   }
   program.settings.DisplayMode = 0;

@@ -6,26 +6,30 @@ namespace vx11pack {
 std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fontSources,
                            const std::string& colourClasses) {
   std::string css = "/* The issue's pages: its font, its colours, screens, phones and paper. */\n";
-  css += "@font-face{font-family:\"" + fontFamily + "\";src:" + fontSources +
-         ";font-display:swap}\n";
-  css += R"css(:root{--cell:16px}
+  css +=
+      "@font-face{font-family:\"" + fontFamily + "\";src:" + fontSources + ";font-display:swap}\n";
+  css +=
+      R"css(:root{--cell:16px}
 html{background:#000;color:#aaa;font-family:system-ui,sans-serif}
 body{margin:0 auto;padding:8px;max-width:calc(80 * var(--cell) / 2 + 16px)}
 a{color:#5ff}
 a:visited{color:#f5f}
 header,footer,nav.pager{font-family:")css" +
-         fontFamily + R"css(",monospace;font-size:16px;line-height:1}
+      fontFamily + R"css(",monospace;font-size:16px;line-height:1}
 header{display:flex;flex-wrap:wrap;gap:0 2ch;padding:4px 0 8px}
 h1,h2,h3{font-family:")css" +
-         fontFamily + R"css(",monospace;font-weight:normal;font-size:16px;line-height:1;color:#ff5;margin:16px 0 8px}
+      fontFamily +
+      R"css(",monospace;font-weight:normal;font-size:16px;line-height:1;color:#ff5;margin:16px 0 8px}
 h1{color:#fff;background:#00a;padding:0 1ch}
 .scroll{overflow-x:auto}
 pre.page{font-family:")css" +
-         fontFamily + R"css(",monospace;font-size:var(--cell);line-height:1;width:80ch;margin:0;padding:0;white-space:pre;font-variant-ligatures:none;font-kerning:none}
+      fontFamily +
+      R"css(",monospace;font-size:var(--cell);line-height:1;width:80ch;margin:0;padding:0;white-space:pre;font-variant-ligatures:none;font-kerning:none}
 figure{margin:16px 0}
 figure img{display:block;width:100%;max-width:640px;height:auto;aspect-ratio:4/3;image-rendering:pixelated}
 figcaption{margin-top:4px}
-nav.pager{display:flex;justify-content:space-between;gap:2ch;margin:16px 0}
+nav.pager{display:flex;flex-wrap:wrap;gap:8px 2ch;margin:16px 0}
+nav.pager a[rel=next]{margin-left:auto}
 .toc ul{list-style:none;padding-left:2ch;margin:0}
 .toc>ul{padding-left:0}
 .toc li{margin:2px 0}

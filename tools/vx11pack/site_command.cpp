@@ -51,7 +51,8 @@ class IssueFolder {
     }
     const auto data = ReadWholeFile(archive, error);
     if (!data) return false;
-    std::string pattern = (std::filesystem::temp_directory_path() / "vx11pack-site-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vx11pack-site-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       error = "cannot make a temporary folder";
       return false;
@@ -71,12 +72,12 @@ enum class NodeKind { Article, Picture, Menu, Unavailable };
 struct Node {
   NodeKind kind = NodeKind::Unavailable;
   int position = 0;
-  int menu = 0;        // the menu the row belongs to; for a menu node, the menu it opens
-  std::string title;   // UTF-8
+  int menu = 0;       // the menu the row belongs to; for a menu node, the menu it opens
+  std::string title;  // UTF-8
   Bytes titleBytes;
-  Bytes entry;         // an article's entry name
+  Bytes entry;                  // an article's entry name
   std::vector<Bytes> pictures;  // a picture row's entries, in the order shown
-  std::string file;    // the page
+  std::string file;             // the page
   std::vector<Node> children;
 };
 
@@ -250,7 +251,8 @@ class SiteBuilder {
           node.kind = NodeKind::Unavailable;
         }
       } else if (node.kind == NodeKind::Picture) {
-        node.file = names_.Take(node.pictures.front(), ".html", "kep-" + std::to_string(node.position));
+        node.file =
+            names_.Take(node.pictures.front(), ".html", "kep-" + std::to_string(node.position));
       }
     }
   }
@@ -286,8 +288,8 @@ class SiteBuilder {
     walk(root, "Tartalom");
   }
 
-  void WriteArticle(const Node& node, std::optional<PageLink> previous, std::optional<PageLink> next,
-                    const PageLink& contents) {
+  void WriteArticle(const Node& node, std::optional<PageLink> previous,
+                    std::optional<PageLink> next, const PageLink& contents) {
     std::string error;
     auto lines = reader_.ArticleLines(node.entry, error);
     if (!lines) {
@@ -319,9 +321,9 @@ class SiteBuilder {
     const std::size_t count = node.pictures.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (const auto file = PictureFile(node.pictures[i])) {
-        const std::string alt =
-            count > 1 ? node.title + " (" + std::to_string(i + 1) + "/" + std::to_string(count) + ")"
-                      : node.title;
+        const std::string alt = count > 1 ? node.title + " (" + std::to_string(i + 1) + "/" +
+                                                std::to_string(count) + ")"
+                                          : node.title;
         view.images.push_back({*file, alt});
       }
     }

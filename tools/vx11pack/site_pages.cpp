@@ -12,17 +12,17 @@ std::string Pager(const std::optional<PageLink>& previous, const PageLink& conte
   std::string html = "<nav class=\"pager\" aria-label=\"Lapozás\">";
   html += previous ? "<a rel=\"prev\" href=\"" + EscapeHtml(previous->file) + "\">« " +
                          EscapeHtml(previous->title) + "</a>"
-                   : "<span></span>";
+                   : "";
   html += "<a href=\"" + EscapeHtml(contents.file) + "\">" + EscapeHtml(contents.title) + "</a>";
   html += next ? "<a rel=\"next\" href=\"" + EscapeHtml(next->file) + "\">" +
                      EscapeHtml(next->title) + " »</a>"
-               : "<span></span>";
+               : "";
   return html + "</nav>\n";
 }
 
 std::string Figure(const PictureImage& image, const std::string& caption) {
-  return "<figure><img src=\"" + EscapeHtml(image.file) +
-         "\" width=\"640\" height=\"480\" alt=\"" + EscapeHtml(image.alt) + "\">" +
+  return "<figure><img src=\"" + EscapeHtml(image.file) + "\" width=\"640\" height=\"480\" alt=\"" +
+         EscapeHtml(image.alt) + "\">" +
          (caption.empty() ? "" : "<figcaption>" + EscapeHtml(caption) + "</figcaption>") +
          "</figure>\n";
 }
@@ -93,7 +93,8 @@ std::string IndexHtml(const std::string& tree, const std::optional<std::string>&
     body += "<p class=\"reader-link\"><a href=\"" + EscapeHtml(*readerLink) +
             "\">Az újság az interaktív olvasóban</a></p>\n";
   }
-  body += "<nav class=\"toc\" aria-label=\"Tartalom\">\n" + tree + "</nav>\n";
+  // The main menu is menu 1: its rows link back to it as to any other menu.
+  body += "<nav class=\"toc\" id=\"menu-1\" aria-label=\"Tartalom\">\n" + tree + "</nav>\n";
   return PageHtml(kIssueName, body, true);
 }
 

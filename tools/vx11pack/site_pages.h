@@ -32,12 +32,12 @@ std::string EscapeHtml(const std::string& utf8);
 std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex);
 
 struct ArticleView {
-  std::string title;                 // UTF-8
-  std::vector<Bytes> lines;          // code-page bytes, as the reader shows them
+  std::string title;         // UTF-8
+  std::vector<Bytes> lines;  // code-page bytes, as the reader shows them
   const settings::ColourScheme* scheme = nullptr;
   std::optional<PictureImage> picture;
   std::optional<PageLink> previous, next;
-  PageLink contents;                 // the article's menu in the contents
+  PageLink contents;  // the article's menu in the contents
 };
 std::string ArticleHtml(const ArticleView& view);
 

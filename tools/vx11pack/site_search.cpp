@@ -93,7 +93,8 @@ std::vector<int> SearchIndex::Find(const std::vector<std::string>& words) const 
 }
 
 std::string SearchIndex::Script() const {
-  std::string out = "// The site's search index: pages, and for each folded word the pages it is on.\n";
+  std::string out =
+      "// The site's search index: pages, and for each folded word the pages it is on.\n";
   out += "var VX11_SEARCH_INDEX = {\"pages\": [";
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     out += i ? ",\n[" : "\n[";

@@ -30,7 +30,8 @@ class Writer {
     while (bytes.size() % 4 != 0) U8(0);
   }
   void Put32At(std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
   }
   FontBytes bytes;
 };
@@ -188,7 +189,7 @@ FontBytes NameTable(const std::string& family) {
     return name + "-Regular";
   }();
   const std::vector<std::pair<int, std::string>> names = {
-      {1, family},          {2, "Regular"},     {3, postScript}, {4, family + " Regular"},
+      {1, family},          {2, "Regular"},  {3, postScript}, {4, family + " Regular"},
       {5, "Version 1.000"}, {6, postScript},
   };
   Writer strings;
@@ -258,10 +259,10 @@ FontBytes BuildTrueType(const std::array<std::uint8_t, 4096>& glyphs,
     w.S16(all.yMin);
     w.S16(all.xMax);
     w.S16(all.yMax);
-    w.U16(0);   // macStyle
-    w.U16(8);   // lowestRecPPEM
-    w.S16(2);   // fontDirectionHint
-    w.S16(1);   // long loca offsets
+    w.U16(0);  // macStyle
+    w.U16(8);  // lowestRecPPEM
+    w.S16(2);  // fontDirectionHint
+    w.S16(1);  // long loca offsets
     w.S16(0);
     tables["head"] = w.bytes;
   }
@@ -312,9 +313,9 @@ FontBytes BuildTrueType(const std::array<std::uint8_t, 4096>& glyphs,
     w.S16(7 * kUnitsPerPixel);
     w.S16(0);
     w.S16(4 * kUnitsPerPixel);
-    w.S16(kUnitsPerPixel);       // strikeout size
-    w.S16(4 * kUnitsPerPixel);   // strikeout position
-    w.S16(0);                    // family class
+    w.S16(kUnitsPerPixel);                                           // strikeout size
+    w.S16(4 * kUnitsPerPixel);                                       // strikeout position
+    w.S16(0);                                                        // family class
     const std::uint8_t panose[10] = {2, 0, 5, 9, 0, 0, 0, 0, 0, 0};  // monospaced text face
     for (const std::uint8_t p : panose) w.U8(p);
     w.U32(0x00000007);  // Latin-1, Latin-A, Latin-B
@@ -330,9 +331,9 @@ FontBytes BuildTrueType(const std::array<std::uint8_t, 4096>& glyphs,
     w.S16(0);
     w.U16(kAscent);
     w.U16(kDescent);
-    w.U32(0x00000003);  // code pages: Latin 1, Latin 2
-    w.U32(0x80000000);  // IBM PC US
-    w.S16(7 * kUnitsPerPixel);  // x height
+    w.U32(0x00000003);           // code pages: Latin 1, Latin 2
+    w.U32(0x80000000);           // IBM PC US
+    w.S16(7 * kUnitsPerPixel);   // x height
     w.S16(10 * kUnitsPerPixel);  // cap height
     w.U16(0);
     w.U16(32);

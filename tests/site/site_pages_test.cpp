@@ -1,0 +1,339 @@
+// vx11pack site on the sample issue and on small fixtures: the pages' text and colours, the
+// contents, the links, the validator, the options and the damaged cases.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <set>
+
+#include "archive_checks.h"
+#include "article_text.h"
+#include "files.h"
+#include "platform/vga_palette.h"
+#include "settings/colour_scheme.h"
+#include "settings/line_html.h"
+#include "site/site_support.h"
+#include "support/test_machine.h"
+#include "text/code_page.h"
+
+namespace {
+
+using sitetest::BuiltSite;
+
+#ifdef VX11_SAMPLE_ISSUE
+const std::string kSampleArchive = std::string(VX11_SAMPLE_ISSUE) + "/VX11.DAT";
+
+// The sample issue's site, built once for the tests that only read it.
+const BuiltSite& SampleSite() {
+  static BuiltSite* site = [] {
+    auto* built = new BuiltSite;
+    sitetest::BuildSite(*built, kSampleArchive);
+    return built;
+  }();
+  return *site;
+}
+#endif
+
+// The first 80 characters of a UTF-8 line, as the reader keeps them.
+std::string First80(const std::string& line) {
+  std::string out;
+  int characters = 0;
+  for (std::size_t i = 0; i < line.size() && characters <= 80; ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 && ++characters > 80) break;
+    out += line[i];
+  }
+  return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+    lines.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  if (from < text.size()) lines.push_back(text.substr(from));
+  return lines;
+}
+
+std::string PageNameOf(const std::vector<std::uint8_t>& entry) {
+  std::string name;
+  for (const std::uint8_t c : entry) {
+    if (c == '.') break;
+    name += static_cast<char>(std::tolower(c));
+  }
+  return name + ".html";
+}
+
+const settings::ColourScheme& DefaultColourScheme() {
+  static testsupport::TestMachine* machine = [] {
+    auto* m = new testsupport::TestMachine;
+    m->program->settings.DisplayMode = 0;
+    settings::DefaultSettings(*m->program);
+    return m;
+  }();
+  return machine->program->settings.Scheme;
+}
+
+#ifdef VX11_SAMPLE_ISSUE
+TEST(SitePages, EveryArticlePageHoldsTheArticlesLines) {
+  const BuiltSite& site = SampleSite();
+  ASSERT_EQ(site.run.exitCode, 0) << site.run.err;
+  EXPECT_EQ(site.run.err, "");
+  std::string error;
+  const auto file = vx11pack::ReadWholeFile(kSampleArchive, error);
+  ASSERT_TRUE(file) << error;
+  const vx11pack::ParsedArchive archive = vx11pack::ParseArchive(*file);
+  int articles = 0;
+  for (const vx11pack::StoredEntry& entry : archive.entries) {
+    const auto data = vx11pack::EntryData(*file, entry);
+    ASSERT_TRUE(data);
+    if (vx11pack::LooksLikePcx(*data)) continue;
+    SCOPED_TRACE(vx11pack::Printable(entry.name));
+    std::vector<std::string> expected;
+    for (const std::string& line : SplitLines(vx11pack::DecodeArticle(*data).text)) {
+      expected.push_back(First80(line));
+    }
+    ASSERT_TRUE(std::filesystem::exists(site.Dir() / PageNameOf(entry.name)));
+    EXPECT_EQ(sitetest::PageLines(site.Page(PageNameOf(entry.name))), expected);
+    ++articles;
+  }
+  EXPECT_EQ(articles, 37);
+}
+
+TEST(SitePages, EveryCharacterHasItsCodesClassAndTheClassTheSchemesColours) {
+  const BuiltSite& site = SampleSite();
+  const settings::ColourScheme& scheme = DefaultColourScheme();
+  const std::string css = site.Page("vx11.css");
+  // The characters of a table, in the pages that hold them: each in the class of its code.
+  const struct {
+    const char* page;
+    const char* character;
+  } table[] = {
+      {"hajos.html", "a"}, {"hajos.html", "H"}, {"hajos.html", "!"},    {"hajos.html", "3"},
+      {"hajos.html", "─"}, {"hajos.html", "│"}, {"hajos.html", "«"},    {"hajos.html", "ő"},
+      {"hajos.html", " "}, {"hajos.html", "~"}, {"bevezeto.html", "═"},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.page) + " '" + row.character + "'");
+    std::vector<std::uint8_t> code;
+    ASSERT_FALSE(text::Utf8ToBytes(row.character, code));
+    const std::uint8_t attribute = scheme.CharColours[code[0]];
+    const std::string cls = settings::AttributeClass(attribute);
+    const std::string html = site.Page(row.page);
+    static const std::regex kSpan("<span class=\"(a[0-9A-F]{2})\">([^<]*)</span>");
+    bool seen = false;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), kSpan);
+         it != std::sregex_iterator(); ++it) {
+      const std::string run = sitetest::Unescape((*it)[2].str());
+      if (run.find(row.character) == std::string::npos) continue;
+      seen = true;
+      EXPECT_EQ((*it)[1].str(), cls) << run;
+    }
+    EXPECT_TRUE(seen);
+    const auto colour = [](std::uint8_t index) {
+      const platform::Rgb rgb = platform::kTextColours[index];
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+      return std::string(hex);
+    };
+    const std::string rule = "." + cls + "{color:" + colour(attribute & 15) +
+                             ";background:" + colour((attribute >> 4) & 7);
+    EXPECT_NE(css.find(rule), std::string::npos) << rule;
+  }
+  // The page's own ground, past the end of short lines, is the space's.
+  EXPECT_NE(
+      site.Page("hajos.html")
+          .find("<pre class=\"page " + settings::AttributeClass(scheme.CharColours[' ']) + "\">"),
+      std::string::npos);
+}
+
+TEST(SitePages, TheContentsFollowTheReadersMenus) {
+  const BuiltSite& site = SampleSite();
+  const std::string index = site.Page("index.html");
+  testsupport::TestMachine machine;
+  // The main menu's sections in their order, each a heading of a nested list; the settings
+  // menu, the way out and the "Vissza" rows are the reader's own and not part of the issue.
+  std::vector<std::size_t> places;
+  for (const char* title :
+       {"LOGIN", "Eredményhirdetés", "Az 1001(+23) karakter meséi", "Az új mázolmányok",
+        "Mentünk, láttunk, jöttünk", "Lapszemle (fanti newsok)", "Stoberpunk rovat (kübermánia!)",
+        "AUD&amp;D-rovat (Advanced Upgraded...)", "Vegyes savanyúság"}) {
+    places.push_back(index.find(title));
+    EXPECT_NE(places.back(), std::string::npos) << title;
+  }
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+  for (const char* absent : {"LOGOUT", "Vissza", "beállítások", "Karakterkészlet"}) {
+    EXPECT_EQ(index.find(absent), std::string::npos) << absent;
+  }
+  EXPECT_NE(index.find("<li id=\"menu-2\"><h2>Az 1001(+23) karakter meséi</h2>\n<ul>"),
+            std::string::npos);
+  // An article links its neighbours in its menu; the first has no previous one.
+  const std::string first = site.Page("kodolo.html");
+  EXPECT_EQ(first.find("rel=\"prev\""), std::string::npos);
+  EXPECT_NE(first.find("rel=\"next\" href=\"modem.html\""), std::string::npos);
+  EXPECT_NE(site.Page("modem.html").find("rel=\"prev\" href=\"kodolo.html\""), std::string::npos);
+  // The companion pictures, with the row's title as their text.
+  EXPECT_NE(site.Page("hajos.html")
+                .find("<img src=\"hajos.png\" width=\"640\" height=\"480\" alt=\"Hajós"),
+            std::string::npos);
+  EXPECT_NE(site.Page("cybtshop.html").find("<img src=\"auto2.png\""), std::string::npos);
+  EXPECT_EQ(site.Page("modem.html").find("<img"), std::string::npos);
+  // The series row shows its five pictures in order.
+  const std::string series = site.Page("add1.html");
+  std::size_t at = 0;
+  for (const char* png : {"add1.png", "add2.png", "add3.png", "add4.png", "add5.png"}) {
+    at = series.find(png, at);
+    EXPECT_NE(at, std::string::npos) << png;
+  }
+}
+
+TEST(SitePages, EveryLinkResolvesAndEveryFileIsReached) {
+  const BuiltSite& site = SampleSite();
+  std::set<std::string> reached = {"index.html"};
+  std::vector<std::string> queue = {"index.html"};
+  while (!queue.empty()) {
+    const std::string page = queue.back();
+    queue.pop_back();
+    const std::string html = site.Page(page);
+    for (const std::string& link : sitetest::LinksOf(html)) {
+      SCOPED_TRACE(page + " -> " + link);
+      EXPECT_EQ(link.find(':'), std::string::npos) << "no link leaves the site";
+      const std::string file = link.substr(0, link.find('#'));
+      ASSERT_FALSE(file.empty());
+      ASSERT_TRUE(std::filesystem::is_regular_file(site.Dir() / file));
+      if (link.find('#') != std::string::npos) {
+        const std::string id = link.substr(link.find('#') + 1);
+        EXPECT_NE(site.Page(file).find("id=\"" + id + "\""), std::string::npos);
+      }
+      if (reached.insert(file).second && file.ends_with(".html")) queue.push_back(file);
+    }
+  }
+  const std::string css = site.Page("vx11.css");
+  static const std::regex kUrl("url\\(\"([^\"]+)\"\\)");
+  for (auto it = std::sregex_iterator(css.begin(), css.end(), kUrl); it != std::sregex_iterator();
+       ++it) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(site.Dir() / (*it)[1].str())) << (*it)[1];
+    reached.insert((*it)[1].str());
+  }
+  for (const std::string& file : packtest::FilesIn(site.Dir())) {
+    EXPECT_TRUE(reached.contains(file)) << file << " is reached from no page";
+  }
+}
+
+TEST(SitePages, EveryPagePassesTheValidator) {
+  const BuiltSite& site = SampleSite();
+  int pages = 0;
+  for (const std::string& file : packtest::FilesIn(site.Dir())) {
+    if (!file.ends_with(".html")) continue;
+    ++pages;
+    const std::string command =
+        "tidy -q -e --show-warnings yes '" + (site.Dir() / file).string() + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    ASSERT_NE(status, -1);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << file << ":\n" << output;
+    const std::string html = site.Page(file);
+    EXPECT_NE(html.find("<html lang=\"hu\">"), std::string::npos) << file;
+    EXPECT_NE(html.find("<h1>"), std::string::npos) << file;
+    EXPECT_NE(html.find("<title>"), std::string::npos) << file;
+  }
+  EXPECT_GT(pages, 40);
+}
+
+TEST(SitePages, TheFontOptionAndTheReaderLink) {
+  BuiltSite second;
+  sitetest::BuildSite(second, kSampleArchive, {"--font=2", "--reader=olvaso/index.html"});
+  ASSERT_EQ(second.run.exitCode, 0) << second.run.err;
+  const BuiltSite& fourth = SampleSite();
+  EXPECT_NE(fourth.Page("vx11.css").find("font-family:\"VX11 Font 4\""), std::string::npos);
+  EXPECT_NE(second.Page("vx11.css").find("font-family:\"VX11 Font 2\""), std::string::npos);
+  EXPECT_NE(second.Page("vx11.ttf"), fourth.Page("vx11.ttf"));
+  EXPECT_NE(second.Page("index.html").find("<a href=\"olvaso/index.html\">"), std::string::npos);
+  EXPECT_EQ(fourth.Page("index.html").find("olvaso/"), std::string::npos);
+  // Monospace is the fallback wherever the web font is asked for.
+  EXPECT_NE(fourth.Page("vx11.css").find("\"VX11 Font 4\",monospace"), std::string::npos);
+}
+#endif
+
+TEST(SitePages, AFixtureArticleWithMarkupCharactersAndALongLine) {
+  testsupport::TempFolder issue;
+  const std::string longLine(90, 'x');
+  testsupport::WriteBytes(
+      issue.File("VX11.DAT"),
+      testsupport::BuildArchive({{"BEVEZETO.DAT", testsupport::ArticleData({
+                                                      "a & b < c > d \"e\"",
+                                                      longLine,
+                                                      std::string("zero\0code", 9),
+                                                      "",
+                                                  })}}));
+  BuiltSite site;
+  sitetest::BuildSite(site, issue.File("VX11.DAT"));
+  // Every other row of the contents names an entry this archive lacks.
+  EXPECT_EQ(site.run.exitCode, 1);
+  EXPECT_NE(site.run.err.find("warning: article 'CREDITS.DAT' of row 2 is not in the archive"),
+            std::string::npos)
+      << site.run.err;
+  const std::vector<std::string> expected = {"a & b < c > d \"e\"", std::string(80, 'x'),
+                                             "zero code", ""};
+  EXPECT_EQ(sitetest::PageLines(site.Page("bevezeto.html")), expected);
+  const std::string index = site.Page("index.html");
+  EXPECT_NE(index.find("<li><a href=\"bevezeto.html\">LOGIN</a></li>"), std::string::npos);
+  EXPECT_NE(index.find("<li>Eredményhirdetés</li>"), std::string::npos) << "listed, no link";
+}
+
+TEST(SitePages, ErrorsOfTheCommandLineAndTheArchive) {
+  testsupport::TempFolder work;
+  packtest::WriteText(work.Path() / "NOTADAT", "hello");
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{"site", work.File("NOTADAT"), "-o", work.File("out")}, 1, "not an archive"},
+      {{"site", work.File("missing.dat"), "-o", work.File("out")}, 1, "missing.dat"},
+      {{"site", work.File("NOTADAT")}, 2, "site needs -o FOLDER"},
+      {{"site", "-o", work.File("out")}, 2, "site takes one archive"},
+      {{"site", work.File("NOTADAT"), "-o", work.File("out"), "--font=5"},
+       2,
+       "--font takes 1, 2, 3 or 4"},
+      {{"site", work.File("NOTADAT"), "-o", work.File("out"), "--require=x"}, 2, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    const auto run = packtest::Pack(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(work.File("out")));
+}
+
+#ifdef VX11_SAMPLE_ISSUE
+TEST(SitePages, KeepsExistingFilesUnlessForcedAndNeverWritesThroughALink) {
+  testsupport::TempFolder work;
+  const auto out = work.Path() / "site";
+  std::filesystem::create_directories(out);
+  packtest::WriteText(work.Path() / "elsewhere.txt", "keep me");
+  std::filesystem::create_symlink(work.Path() / "elsewhere.txt", out / "index.html");
+  auto run = packtest::Pack({"site", kSampleArchive, "-o", out.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot write index.html"), std::string::npos) << run.err;
+  EXPECT_EQ(packtest::ReadText(work.Path() / "elsewhere.txt"), "keep me");
+  run = packtest::Pack({"site", kSampleArchive, "-o", out.string(), "--force"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::is_symlink(out / "index.html"));
+  EXPECT_EQ(packtest::ReadText(work.Path() / "elsewhere.txt"), "keep me");
+  // An archive of another name is read as the reader would read it as VX11.DAT.
+  std::filesystem::copy_file(kSampleArchive, work.Path() / "issue-11.dat");
+  run = packtest::Pack(
+      {"site", (work.Path() / "issue-11.dat").string(), "-o", (work.Path() / "other").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(packtest::ReadText(work.Path() / "other" / "hajos.html"),
+            packtest::ReadText(out / "hajos.html"));
+}
+#endif
+
+}  // namespace
