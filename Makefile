@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libchafa-dev
 DEBIAN_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
   tmux xvfb xdotool clang libclang-rt-14-dev imagemagick netpbm xterm \
-  desktop-file-utils appstream
+  desktop-file-utils appstream tidy libwoff-dev
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian
 PACKAGE_DIR := build/package
 ISSUE_DIR := build/release/issue
@@ -17,7 +17,7 @@ ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
   install format clean \
-  web-deps web-test-deps web web-test web-measure
+  web-deps web-test-deps web web-test web-measure site site-test
 
 all: build
 
@@ -146,6 +146,23 @@ install: run-deps
 	  -DVX11_TESTS=OFF >/dev/null
 	cmake --build build/install -j $(JOBS)
 	cmake --install build/install
+
+# The issue as a static site in SITE_DIR; a built web page (make web) goes beside it as
+# olvaso/, and the contents link to it.
+SITE_DIR ?= build/site
+SITE_READER := $(if $(wildcard $(WEB_DIR)/index.html),olvaso/index.html)
+
+site: release
+	cmake --build --preset release --target issue vx11pack -j $(JOBS)
+	rm -rf $(SITE_DIR)
+	build/release/tools/vx11pack/vx11pack site $(ISSUE_DIR)/VX11.DAT -o $(SITE_DIR) \
+	  $(if $(SITE_READER),--reader=$(SITE_READER))
+	$(if $(SITE_READER),cp -r $(WEB_DIR) $(SITE_DIR)/olvaso)
+
+# The site in Chromium: the web font, the search, the phone's width.
+site-test: site web-test-deps
+	cd tests/site && npm ci --no-audit --no-fund --silent
+	cd tests/site && VX11_SITE_DIR=$(abspath $(SITE_DIR)) npm test
 
 format:
 	find src tests tools issue bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,0 +1,103 @@
+// The site in Chromium: the pages are drawn in the issue's own font, cell for cell and without
+// gaps; the search finds words typed without accents; an article fits a phone's width.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const {test, before, after} = require('node:test');
+const {repo, siteDir, serve, openBrowser} = require('./browser.js');
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(siteDir, 'index.html')), `no site in ${siteDir}: run make site`);
+  server = await serve();
+  browser = await openBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Glyph `code` of a glyph source file: 16 rows of 8 booleans.
+function glyph(fontFile, code) {
+  const lines = fs.readFileSync(path.join(repo, 'src', 'settings', 'fonts', fontFile), 'utf8')
+      .split('\n');
+  const header = 'glyph ' + code.toString(16).toUpperCase().padStart(2, '0');
+  const at = lines.findIndex((line) => line === header || line.startsWith(header + ' '));
+  assert.ok(at >= 0, header);
+  return lines.slice(at + 1, at + 17).map((row) => [...row].map((c) => c === '#'));
+}
+
+test('the web font draws every pixel of a glyph, and blocks join without gaps', async () => {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({width: 800, height: 300});  // wide enough for 16 px cells
+  await page.goto(server.url + 'hajos.html');
+  await page.evaluate(() => document.fonts.ready);
+  assert.ok(await page.evaluate(() => document.fonts.check('16px "VX11 Font 4"')));
+  // Two lines of two cells in the page's own style, white on black: "██" over "█A".
+  await page.evaluate(() => {
+    const pre = document.createElement('pre');
+    pre.className = 'page';
+    pre.id = 'probe';
+    pre.style.cssText = 'position:fixed;left:0;top:0;width:auto;color:#fff;background:#000;z-index:9';
+    pre.textContent = '\u2588\u2588\n\u2588A';
+    document.body.appendChild(pre);
+  });
+  const shot = await page.screenshot({clip: {x: 0, y: 0, width: 16, height: 32}, type: 'png'});
+  const pixels = await page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = 16;
+    canvas.height = 32;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return Array.from(context.getImageData(0, 0, 16, 32).data);
+  }, shot.toString('base64'));
+  const letterA = glyph('font4.txt', 0x41);
+  const wrong = [];
+  for (let y = 0; y < 32; ++y) {
+    for (let x = 0; x < 16; ++x) {
+      const lit = pixels[(y * 16 + x) * 4 + 1] > 128;
+      const expected = x < 8 || y < 16 ? true : letterA[y - 16][x - 8];
+      if (lit !== expected) wrong.push(`${x},${y}`);
+    }
+  }
+  assert.deepEqual(wrong, [], 'pixels that differ from the glyphs');
+  await page.close();
+});
+
+test('the search finds a word typed with or without its accents', async () => {
+  const page = await browser.context.newPage();
+  for (const query of ['orult', 'őrült', 'ORULT']) {
+    await page.goto(server.url + 'kereses.html?q=' + encodeURIComponent(query));
+    const links = await page.locator('#results a').evaluateAll(
+        (anchors) => anchors.map((a) => a.getAttribute('href')));
+    assert.ok(links.includes('kaland.html'), `${query}: ${links}`);
+  }
+  await page.fill('#q', 'hajoval kalman');
+  await page.waitForFunction(() => document.querySelectorAll('#results a').length > 0);
+  const links = await page.locator('#results a').evaluateAll(
+      (anchors) => anchors.map((a) => a.getAttribute('href')));
+  assert.ok(links.includes('hajos.html'), String(links));
+  await page.close();
+});
+
+test('on a phone the 80 columns fit the width and the page does not scroll sideways', async () => {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({width: 390, height: 844});
+  await page.goto(server.url + 'hajos.html');
+  await page.evaluate(() => document.fonts.ready);
+  const sizes = await page.evaluate(() => ({
+    page: document.documentElement.scrollWidth,
+    pre: document.querySelector('pre.page').getBoundingClientRect().right,
+  }));
+  assert.ok(sizes.page <= 390, JSON.stringify(sizes));
+  assert.ok(sizes.pre <= 390, JSON.stringify(sizes));
+  await page.close();
+});
