@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libchafa-dev
 DEBIAN_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
   tmux xvfb xdotool clang libclang-rt-14-dev imagemagick netpbm xterm \
-  desktop-file-utils appstream tidy libwoff-dev
+  desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian
 PACKAGE_DIR := build/package
 ISSUE_DIR := build/release/issue

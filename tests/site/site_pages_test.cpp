@@ -2,6 +2,7 @@
 // contents, the links, the validator, the options and the damaged cases.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -25,12 +26,10 @@ const std::string kSampleArchive = std::string(VX11_SAMPLE_ISSUE) + "/VX11.DAT";
 
 // The sample issue's site, built once for the tests that only read it.
 const BuiltSite& SampleSite() {
-  static BuiltSite* site = [] {
-    auto* built = new BuiltSite;
-    sitetest::BuildSite(*built, kSampleArchive);
-    return built;
-  }();
-  return *site;
+  static BuiltSite site;  // its folder goes when the test program ends
+  static const bool built = (sitetest::BuildSite(site, kSampleArchive), true);
+  (void)built;
+  return site;
 }
 #endif
 

@@ -55,20 +55,22 @@ TEST(SitePictures, EachPngEqualsTheReadersScreen) {
       {"a picture row", "key Down\nkey Down\nkey Down\nkey Enter\nkey Enter\n", "balaton.html",
        "balaton.png"},
       {"the third picture of the series",
-       "key Down\nkey Down\nkey Down\nkey Enter\nkey End\nkey Up\nkey Enter\nkey Space\nkey Space\n",
+       "key Down\nkey Down\nkey Down\nkey Enter\nkey End\nkey Up\nkey Enter\nkey Space\nkey "
+       "Space\n",
        "add1.html", "add3.png"},
-      {"an article's companion picture, key K", down8 + "key Enter\n" + down10 + "key Enter\nkey k\n",
-       "hajos.html", "hajos.png"},
+      {"an article's companion picture, key K",
+       down8 + "key Enter\n" + down10 + "key Enter\nkey k\n", "hajos.html", "hajos.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempFolder issue;
     std::filesystem::copy_file(archive, issue.File("VX11.DAT"));
     // The logo comes first at start-up; a key ends it.
-    const auto run = testsupport::RunScript(issue, "key Space\n" + c.keys + "vga shown.vga\n",
-                                            {"s", "v", "4"});
+    const auto run =
+        testsupport::RunScript(issue, "key Space\n" + c.keys + "vga shown.vga\n", {"s", "v", "4"});
     ASSERT_TRUE(std::filesystem::exists(issue.File("shown.vga"))) << run.err;
-    const std::vector<std::uint8_t> expected = DumpAsRgb(testsupport::ReadBytes(issue.File("shown.vga")));
+    const std::vector<std::uint8_t> expected =
+        DumpAsRgb(testsupport::ReadBytes(issue.File("shown.vga")));
     ASSERT_EQ(expected.size(), 64000u * 3);
     const std::vector<std::uint8_t> png = PngAsRgb((site.Dir() / c.png).string());
     ASSERT_EQ(png.size(), expected.size());
