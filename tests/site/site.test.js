@@ -101,3 +101,27 @@ test('on a phone the 80 columns fit the width and the page does not scroll sidew
   assert.ok(sizes.pre <= 390, JSON.stringify(sizes));
   await page.close();
 });
+
+test('printed, the text is black on white without the links around it', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(server.url + 'hajos.html');
+  await page.emulateMedia({media: 'print'});
+  const looks = await page.evaluate(() => {
+    const span = document.querySelector('pre.page span');
+    return {
+      header: getComputedStyle(document.querySelector('header')).display,
+      pager: getComputedStyle(document.querySelector('nav.pager')).display,
+      colour: getComputedStyle(span).color,
+      ground: getComputedStyle(span).backgroundColor,
+      body: getComputedStyle(document.body).backgroundColor,
+    };
+  });
+  assert.deepEqual(looks, {
+    header: 'none',
+    pager: 'none',
+    colour: 'rgb(0, 0, 0)',
+    ground: 'rgba(0, 0, 0, 0)',
+    body: 'rgb(255, 255, 255)',
+  });
+  await page.close();
+});
