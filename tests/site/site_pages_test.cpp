@@ -259,9 +259,11 @@ TEST(SitePages, TheFontOptionAndTheReaderLink) {
 }
 #endif
 
-TEST(SitePages, AFixtureArticleWithMarkupCharactersAndALongLine) {
+TEST(SitePages, AFixtureArticleWithMarkupCharactersALongLineAndDamagedOrMissingEntries) {
   testsupport::TempFolder issue;
   const std::string longLine(90, 'x');
+  testsupport::ArchiveEntry damaged{"CREDITS.DAT", testsupport::ArticleData({"never read"})};
+  damaged.sizeOverride = 1'000'000;  // runs past the end of the file
   testsupport::WriteBytes(
       issue.File("VX11.DAT"),
       testsupport::BuildArchive({{"BEVEZETO.DAT", testsupport::ArticleData({
@@ -269,20 +271,28 @@ TEST(SitePages, AFixtureArticleWithMarkupCharactersAndALongLine) {
                                                       longLine,
                                                       std::string("zero\0code", 9),
                                                       "",
-                                                  })}}));
+                                                  })},
+                                 damaged}));
   BuiltSite site;
   sitetest::BuildSite(site, issue.File("VX11.DAT"));
   // Every other row of the contents names an entry this archive lacks.
   EXPECT_EQ(site.run.exitCode, 1);
-  EXPECT_NE(site.run.err.find("warning: article 'CREDITS.DAT' of row 2 is not in the archive"),
-            std::string::npos)
-      << site.run.err;
+  for (const char* warning :
+       {"warning: article 'KODOLO.DAT' of row 14 is not in the archive; listed without a page",
+        "warning: article 'CREDITS.DAT' cannot be read: the reader stops with run-time error 100",
+        "warning: picture 'BALATON.PCX' of row 24 is not in the archive; listed without a page"}) {
+    EXPECT_NE(site.run.err.find(warning), std::string::npos) << warning << "\n" << site.run.err;
+  }
   const std::vector<std::string> expected = {"a & b < c > d \"e\"", std::string(80, 'x'),
                                              "zero code", ""};
   EXPECT_EQ(sitetest::PageLines(site.Page("bevezeto.html")), expected);
+  EXPECT_EQ(sitetest::PageLines(site.Page("credits.html")), std::vector<std::string>{});
   const std::string index = site.Page("index.html");
   EXPECT_NE(index.find("<li><a href=\"bevezeto.html\">LOGIN</a></li>"), std::string::npos);
-  EXPECT_NE(index.find("<li>Eredményhirdetés</li>"), std::string::npos) << "listed, no link";
+  EXPECT_NE(index.find("<li>A kódoló, aki sosem aludt</li>"), std::string::npos)
+      << "listed, no link";
+  EXPECT_NE(index.find("<li>Naplemente a Balaton felett</li>"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(site.Dir() / "balaton.html"));
 }
 
 TEST(SitePages, ErrorsOfTheCommandLineAndTheArchive) {

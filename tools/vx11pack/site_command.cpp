@@ -251,8 +251,14 @@ class SiteBuilder {
           node.kind = NodeKind::Unavailable;
         }
       } else if (node.kind == NodeKind::Picture) {
-        node.file =
-            names_.Take(node.pictures.front(), ".html", "kep-" + std::to_string(node.position));
+        if (reader_.HasEntry(node.pictures.front())) {
+          node.file =
+              names_.Take(node.pictures.front(), ".html", "kep-" + std::to_string(node.position));
+        } else {
+          Warn("picture '" + Utf8(node.pictures.front()) + "' of row " +
+               std::to_string(node.position) + " is not in the archive; listed without a page");
+          node.kind = NodeKind::Unavailable;
+        }
       }
     }
   }
