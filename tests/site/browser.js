@@ -61,8 +61,9 @@ function findChromium() {
   throw new Error('no chromium on PATH: apt-get install chromium');
 }
 
-// A fresh headless Chromium; the sandbox is off only for root, where Chromium refuses it.
-async function openBrowser() {
+// A fresh headless Chromium (`scale` device pixels to the CSS pixel); the sandbox is off only
+// for root, where Chromium refuses it.
+async function openBrowser(scale = 1) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vx11-site-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -71,7 +72,7 @@ async function openBrowser() {
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--force-color-profile=srgb',
            '--disable-font-subpixel-positioning', '--disable-lcd-text'],
-    deviceScaleFactor: 1,
+    deviceScaleFactor: scale,
   });
   return {
     context,
