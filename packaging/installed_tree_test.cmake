@@ -44,7 +44,9 @@ if(NOT menu MATCHES "LOGOUT")
 endif()
 
 if(WINDOW)
+  # (SDL leaves what its D-Bus connection allocated behind, which a sanitizer build reports.)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:97 SDL_VIDEODRIVER=dummy
+                          ASAN_OPTIONS=detect_leaks=0
                           ${ROOT}/${BINDIR}/vx11 --frontend=sdl
                   WORKING_DIRECTORY ${WORK}/empty RESULT_VARIABLE status ERROR_VARIABLE err)
   if(NOT status EQUAL 2 OR NOT err MATCHES "^vx11: no window can be shown: ")
