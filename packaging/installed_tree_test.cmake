@@ -1,7 +1,7 @@
 # Installs the build into a scratch folder through DESTDIR and checks the installation: every
-# part in its place, no window library linked into the program, the installed sample issue
-# opened from an empty folder, the window module found where it was installed, and nothing
-# written into the installed tree.
+# part in its place, no window library (nor libchafa, loaded when needed) linked into the
+# program, the installed sample issue opened from an empty folder, the window module found
+# where it was installed, and nothing written into the installed tree.
 file(REMOVE_RECURSE ${WORK})
 set(ROOT ${WORK}/dest/usr)
 set(ENV{DESTDIR} ${WORK}/dest)
@@ -30,6 +30,9 @@ endforeach()
 execute_process(COMMAND ldd ${ROOT}/${BINDIR}/vx11 OUTPUT_VARIABLE libraries)
 if(libraries MATCHES "(SDL|libX|wayland|asound|pulse|xcb)[^\n]*")
   message(FATAL_ERROR "the program links a window library: ${CMAKE_MATCH_0}")
+endif()
+if(libraries MATCHES "(chafa|glib)[^\n]*")
+  message(FATAL_ERROR "the program loads libchafa at every start: ${CMAKE_MATCH_0}")
 endif()
 
 file(GLOB_RECURSE installed_before LIST_DIRECTORIES true ${ROOT}/*)

@@ -13,7 +13,8 @@
 
 namespace terminal {
 
-// Whether libchafa is built in; without it pictures are drawn as half blocks only.
+// Whether libchafa is built in and can be loaded (on first use); without it pictures are drawn
+// as half blocks only.
 bool ImagesBuilt();
 
 // A terminal cell's size in pixels.
