@@ -108,8 +108,8 @@ TEST(CommandLine, HelpNamesTheHostsKeysTheAnswersAndTheEnvironment) {
   const std::string usage(hosts::UsageText());
   for (const char* word :
        {"-h, --help", "-V, --version", " P ", " K ", "F12", "Alt+Enter", "remove VX11.CFG",
-        "vx11 s v 3", "ESCDELAY", "VX11_SDL_SCALE", "VX11_SDL_FULLSCREEN", "VX11_SDL_GRAB",
-        "VX11_TERMINAL_TRACE", "utf8|cp"}) {
+        "vx11 s v 3", "XDG_STATE_HOME", "ESCDELAY", "VX11_SDL_SCALE", "VX11_SDL_FULLSCREEN",
+        "VX11_SDL_GRAB", "VX11_TERMINAL_TRACE", "utf8|cp"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }

@@ -52,6 +52,9 @@ open one from a menu. In the window F12 saves a screenshot (vx11-NNNN.png in the
 folder) and Alt+Enter switches full screen.
 
 Environment:
+  XDG_STATE_HOME            the user's state folder (default ~/.local/state): vx11/
+                            there keeps the settings, bookmarks and printout of an
+                            issue whose folder cannot take them
   DISPLAY, WAYLAND_DISPLAY  a desktop for the window
   VX11_SDL_SCALE=integer|fit  the window's page at whole multiples, or as large as fits
   VX11_SDL_FULLSCREEN=1     start the window in full screen
