@@ -69,4 +69,32 @@ TEST(Manifest, ReportsMistakesAtTheirPlace) {
   }
 }
 
+// "\\#NAME" names an entry "#NAME"; a line that begins with '#' stays a comment.
+TEST(Manifest, ABackslashBeforeAHashKeepsTheNameFromBeingAComment) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> names;
+    std::string error;  // the one mistake, if any
+  };
+  const Case cases[] = {
+      {"\\#NOTE article n.txt\n#NOTE article n.txt\n", {"#NOTE"}, ""},
+      {"  \\# article n.txt\nA#B article a.txt", {"#", "A#B"}, ""},
+      {"\\#☺ article n.txt", {}, "m.txt:1:2: error: the name holds a control byte"},
+      {"\\NOTE article n.txt", {}, "m.txt:1:1: error: the name holds a '/' or '\\'"},
+  };
+  for (const Case& c : cases) {
+    Diagnostics diagnostics;
+    const auto entries = ParseManifest(c.text, "m.txt", ".", diagnostics);
+    std::vector<std::string> names;
+    for (const auto& entry : entries) names.emplace_back(entry.name.begin(), entry.name.end());
+    EXPECT_EQ(names, c.names) << c.text;
+    if (c.error.empty()) {
+      EXPECT_TRUE(diagnostics.Items().empty()) << c.text;
+    } else {
+      ASSERT_EQ(diagnostics.Items().size(), 1u) << c.text;
+      EXPECT_EQ(vx11pack::Format(diagnostics.Items()[0]), c.error) << c.text;
+    }
+  }
+}
+
 }  // namespace

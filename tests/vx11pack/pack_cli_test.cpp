@@ -1,5 +1,6 @@
 // vx11pack's command line: help, usage errors and their exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "vx11pack/pack_test_support.h"
 
@@ -59,6 +60,34 @@ TEST(PackCommandLine, FilesThatCannotBeReadAreProblemsNotUsage) {
     EXPECT_NE(run.err.find("cannot read " + missing), std::string::npos) << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.File("X.DAT")));
+}
+
+// A device, a pipe or a folder is no file to pack or to check: refused at once, never read
+// without end and never waited on.
+TEST(PackCommandLine, OnlyPlainFilesAreRead) {
+  testsupport::TempFolder folder;
+  const std::string fifo = folder.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.File("dir"));
+  for (const std::string& odd : {std::string("/dev/zero"), fifo, folder.File("dir")}) {
+    packtest::WriteText(folder.File("m.txt"), "A article " + odd + "\nB picture " + odd + "\n");
+    const auto build = Pack({"build", folder.File("m.txt"), "-o", folder.File("X.DAT")});
+    EXPECT_EQ(build.exitCode, 1) << odd;
+    EXPECT_NE(build.err.find("m.txt:1:11: error: cannot read " + odd), std::string::npos)
+        << build.err;
+    EXPECT_NE(build.err.find("m.txt:2:11: error: cannot read " + odd), std::string::npos)
+        << build.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("X.DAT")));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"build", odd, "-o", folder.File("X.DAT")},
+          {"list", odd},
+          {"verify", odd},
+          {"extract", odd, "-o", folder.File("out")}}) {
+      const auto run = Pack(args);
+      EXPECT_EQ(run.exitCode, 1) << args[0] << " " << odd;
+      EXPECT_NE(run.err.find("cannot read " + odd + ": "), std::string::npos) << run.err;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // extract writes only inside its folder: unsafe names refused, links never followed, files kept.
 #include <gtest/gtest.h>
 
+#include "support/pcx_fixture.h"
 #include "vx11pack/pack_test_support.h"
 
 namespace {
@@ -118,6 +119,80 @@ TEST(PackExtract, ReportsEntriesOutsideTheFile) {
   EXPECT_NE(run.err.find("entry 1 'BROKEN.DAT' not extracted: its data lies outside the file"),
             std::string::npos)
       << run.err;
+}
+
+// One run never writes a file twice: an entry whose file an earlier entry of the same run wrote
+// is refused, with or without --force, and the manifest lists only what was extracted, so it
+// still builds.
+TEST(PackExtract, AnEntryNeverReplacesAFileTheSameRunWrote) {
+  const auto picture = testsupport::MakePcx([](int x, int) { return static_cast<std::uint8_t>(x); },
+                                            [](int c) {
+                                              const auto v = static_cast<std::uint8_t>(c);
+                                              return std::array<std::uint8_t, 3>{v, v, v};
+                                            });
+  struct Case {
+    const char* what;
+    std::vector<testsupport::ArchiveEntry> entries;
+    std::string clash;     // the file the later entry wanted
+    std::string kept;      // what the first writer left in it
+    std::string manifest;  // the lines of the extracted manifest after its comment
+  };
+  const Case cases[] = {
+      {"article A, then picture A.txt",
+       {{"A", ArticleData({"first"})}, {"A.txt", picture}},
+       "A.txt",
+       "first\n",
+       "A            article  A.txt\n"},
+      {"picture P, then picture P.png",
+       {{"P", picture}, {"P.png", picture}},
+       "P.png",
+       "",
+       "P            picture  P\n"},
+      {"picture Q.txt, then article Q",
+       {{"Q.txt", picture}, {"Q", ArticleData({"second"})}},
+       "Q.txt",
+       "",
+       "Q.txt        picture  Q.txt\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool force : {false, true}) {
+      testsupport::TempFolder folder;
+      testsupport::WriteBytes(folder.File("VX11.DAT"), BuildArchive(c.entries));
+      std::vector<std::string> args = {"extract", folder.File("VX11.DAT"), "-o",
+                                       folder.File("out")};
+      if (force) args.push_back("--force");
+      const auto run = Pack(args);
+      EXPECT_EQ(run.exitCode, 1) << c.what;
+      EXPECT_NE(run.err.find(c.clash + ": written already for an earlier entry"), std::string::npos)
+          << c.what << "\n"
+          << run.err;
+      if (!c.kept.empty()) {
+        EXPECT_EQ(ReadText(folder.File("out/" + c.clash)), c.kept) << c.what;
+      }
+      const std::string manifest = ReadText(folder.File("out/vx11pack.manifest"));
+      EXPECT_EQ(manifest.substr(manifest.find('\n') + 1), c.manifest) << c.what;
+      const auto rebuild =
+          Pack({"build", folder.File("out/vx11pack.manifest"), "-o", folder.File("AGAIN.DAT")});
+      EXPECT_EQ(rebuild.exitCode, 0) << c.what << "\n" << rebuild.err;
+    }
+  }
+}
+
+// A name that begins with '#' would make its manifest line a comment: it is written "\#...".
+TEST(PackExtract, ANameThatBeginsWithAHashSurvivesTheManifest) {
+  testsupport::TempFolder folder;
+  testsupport::WriteBytes(folder.File("VX11.DAT"), BuildArchive({{"#NOTE", ArticleData({"note"})},
+                                                                 {"B#", ArticleData({"b"})}}));
+  const auto run = Pack({"extract", folder.File("VX11.DAT"), "-o", folder.File("out")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string manifest = ReadText(folder.File("out/vx11pack.manifest"));
+  EXPECT_NE(manifest.find("\n\\#NOTE       article  #NOTE.txt\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("\nB#           article  B#.txt\n"), std::string::npos) << manifest;
+  const auto rebuild =
+      Pack({"build", folder.File("out/vx11pack.manifest"), "-o", folder.File("AGAIN.DAT")});
+  ASSERT_EQ(rebuild.exitCode, 0) << rebuild.err;
+  EXPECT_EQ(testsupport::ReadBytes(folder.File("AGAIN.DAT")),
+            BuildArchive({{"#NOTE", ArticleData({"note"})}, {"B#", ArticleData({"b"})}}));
 }
 
 }  // namespace

@@ -23,8 +23,11 @@ struct Extracted {
 std::string ManifestLine(const Extracted& item) {
   const std::string name = FileNameOf(item.entry->name);
   const std::string file = item.picture ? name : name + ".txt";
-  const std::size_t characters = item.entry->name.size();
-  std::string line = name + std::string(characters < 12 ? 13 - characters : 1, ' ');
+  // A line that begins with '#' is a comment, so such a name is written with a '\' before it.
+  const bool escaped = name.front() == '#';
+  const std::size_t characters = item.entry->name.size() + (escaped ? 1 : 0);
+  std::string line =
+      (escaped ? "\\" : "") + name + std::string(characters < 12 ? 13 - characters : 1, ' ');
   return line + (item.picture ? "picture  " : "article  ") + file + "\n";
 }
 

@@ -7,8 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 namespace vx11pack {
@@ -31,21 +29,45 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
 }  // namespace
 
 std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  // Opened without waiting, so a pipe with no writer cannot hold the tool up before it is seen.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = Reason();
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::optional<Bytes> bytes;
+  if (::fstat(fd, &st) != 0) {
+    error = Reason();
+  } else if (S_ISDIR(st.st_mode)) {
     error = "is a folder";
-    return std::nullopt;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "not a plain file (a device, pipe or socket)";
+  } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    error = "larger than 2 GiB";
+  } else {
+    bytes.emplace();
+    bytes->reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t chunk[65536];
+    while (true) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = Reason();
+        bytes.reset();
+        break;
+      }
+      if (n == 0) break;
+      // A file that grows while it is read is still held to the limit.
+      if (bytes->size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+        error = "larger than 2 GiB";
+        bytes.reset();
+        break;
+      }
+      bytes->insert(bytes->end(), chunk, chunk + n);
+    }
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = Reason();
-    return std::nullopt;
-  }
-  Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    error = Reason();
-    return std::nullopt;
-  }
+  ::close(fd);
   return bytes;
 }
 
@@ -100,6 +122,10 @@ bool OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> 
     error = "not a plain file name";
     return false;
   }
+  if (written_.count(name) != 0) {
+    error = "written already for an earlier entry in this run";
+    return false;
+  }
   if (overwrite) {
     struct stat st {};
     if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -119,6 +145,7 @@ bool OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> 
     error = errno == EEXIST ? "exists already (use --force to replace it)" : Reason();
     return false;
   }
+  written_.insert(name);
   bool ok = WriteAll(fd, data);
   if (!ok) error = Reason();
   if (::close(fd) != 0 && ok) {

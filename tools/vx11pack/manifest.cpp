@@ -19,10 +19,12 @@ const char* const kManifestHelp =
     "  KIND  'article': PATH is UTF-8 text, stored scrambled line by line with CR LF;\n"
     "        'picture': PATH is a PCX file (stored as it is) or a 320x200 PNG (converted\n"
     "        to a 256-colour PCX: exact with at most 256 colours, else median cut).\n"
-    "  PATH  the rest of the line (it may hold spaces); relative to the manifest's folder.\n"
+    "  PATH  the rest of the line (it may hold spaces); a relative path starts at the\n"
+    "        manifest's folder, an absolute one is taken as it is.\n"
     "\n"
     "Fields are separated by spaces or tabs. Blank lines and lines whose first non-blank\n"
-    "character is '#' are skipped. At most 100 entries.\n";
+    "character is '#' are skipped; a name that begins with '#' is written with a '\\'\n"
+    "before it (\\#NOTE). At most 100 entries. Sources must be plain files.\n";
 
 namespace {
 
@@ -101,8 +103,13 @@ std::vector<ManifestEntry> ParseManifest(std::string_view text, const std::strin
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     std::size_t pos = 0;
-    const Field nameField = NextField(line, pos);
+    Field nameField = NextField(line, pos);
     if (nameField.text.empty() || nameField.text.front() == '#') continue;
+    // "\#NAME" is the name "#NAME"; no name holds a '\', so older manifests read as before.
+    if (nameField.text.size() > 1 && nameField.text[0] == '\\' && nameField.text[1] == '#') {
+      nameField.text.remove_prefix(1);
+      ++nameField.offset;
+    }
     const Field kindField = NextField(line, pos);
     if (kindField.text.empty()) {
       diagnostics.Error(file, lineNo, ColumnAt(line, line.size()),
