@@ -43,11 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static headless::HeadlessHost host({});
   static platform::Pc pc(host, {});
-  static const auto program = [] {
-    auto made = std::make_unique<Program>(Program{pc});
-    made->archive.DecodeTable = archive::DecodeTableConstant;
-    return made;
-  }();
+  static const auto program = std::make_unique<Program>(Program{pc});
   archive::LineSplitter splitter(*program);
   for (std::size_t from = 0; from < article.size(); from += chunk) {
     splitter.Feed(article.subspan(from, std::min(chunk, article.size() - from)));

@@ -1,4 +1,5 @@
-// All program-wide values, one plain struct per subsystem, value-initialised to zero.
+// All program-wide values, one plain struct per subsystem, ready to use once made: every value
+// starts at zero but the archive's decoder table, which holds its constant from the start.
 #pragma once
 
 #include "archive/archive_state.h"

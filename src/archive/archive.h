@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "archive/decode_table.h"
 #include "text/literal.h"
 #include "text/pstring.h"
 
@@ -12,15 +13,12 @@ struct Program;
 
 namespace archive {
 
-inline constexpr std::array<std::uint8_t, 15> ArchiveMagic = {'V', 'e', 'x', 'm', 'o', 'r', 'a', 'n',
-                                                               'd', 'i', 'l', ' ', '1', '1', '.'};
+inline constexpr std::array<std::uint8_t, 15> ArchiveMagic = {
+    'V', 'e', 'x', 'm', 'o', 'r', 'a', 'n', 'd', 'i', 'l', ' ', '1', '1', '.'};
 inline constexpr std::uint16_t CountKey = 0x3C5A;
 inline constexpr std::size_t kDirEntrySize = 21;
 inline constexpr int kMaxEntries = 100;
 inline constexpr const char* kArchiveName = "VX11.DAT";
-
-// The stored byte b stands for the character DecodeTableConstant[b].
-extern const std::array<std::uint8_t, 256> DecodeTableConstant;
 
 // Stored (scrambled) bytes to text: read from the last byte to the first, at most 80 characters.
 text::PString<80> DecodeString(const Program& program, std::span<const std::uint8_t> stored);

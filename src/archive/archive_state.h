@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "archive/decode_table.h"
 #include "archive/text_line.h"
 #include "text/pstring.h"
 
@@ -18,7 +19,9 @@ struct DirEntry {
 };
 
 struct ArchiveState {
-  std::array<std::uint8_t, 256> DecodeTable{};
+  // Filled from the start, so a program decodes as soon as it is made; InitArchive fills it
+  // again, as the module initialisation does.
+  std::array<std::uint8_t, 256> DecodeTable = DecodeTableConstant;
   std::array<DirEntry, 101> Directory{};  // indexed 1..100
   std::int16_t EntryCount = 0;
 

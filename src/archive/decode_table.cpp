@@ -1,5 +1,5 @@
 // The archive's substitution table: stored byte b stands for character DecodeTableConstant[b].
-#include "archive/archive.h"
+#include "archive/decode_table.h"
 
 namespace archive {
 

@@ -15,8 +15,9 @@ TEST(DecodeTable, IsTheTableTheArchiveBuilderUses) {
   EXPECT_EQ(archive::DecodeTableConstant[0x0D], 0x0D);
 }
 
-TEST(DecodeTable, InitArchiveCopiesItIntoTheProgram) {
+TEST(DecodeTable, AFreshProgramHoldsItAndInitArchiveKeepsIt) {
   archivetest::IssueFolder issue;
+  EXPECT_EQ(issue.program().archive.DecodeTable, archive::DecodeTableConstant);
   issue.WriteArchive(testsupport::BuildArchive({}));
   archive::InitArchive(issue.program());
   EXPECT_EQ(issue.program().archive.DecodeTable, archive::DecodeTableConstant);
@@ -42,7 +43,6 @@ TEST(DecodeString, TakesTheStoredBytesFromLastToFirstAndKeepsEighty) {
       {81, 0, 80}, {255, 0, 80}, {256, 1, 80}, {300, 45, 80},
   };
   archivetest::IssueFolder issue;
-  issue.program().archive.DecodeTable = archive::DecodeTableConstant;
   for (const Case& c : cases) {
     const std::string plain = PlainLine(c.plainLength);
     const auto stored = testsupport::ScrambleLine(Bytes(plain));
@@ -55,7 +55,6 @@ TEST(DecodeString, TakesTheStoredBytesFromLastToFirstAndKeepsEighty) {
 
 TEST(DecodeString, ThreeStoredBytesBecomeTheirTableEntriesInReverse) {
   archivetest::IssueFolder issue;
-  issue.program().archive.DecodeTable = archive::DecodeTableConstant;
   const std::uint8_t stored[] = {0x00, 0x0A, 0xFF};
   const auto text = archive::DecodeString(issue.program(), stored);
   // Row F column F, row 0 column A and row 0 column 0 of the table.
@@ -65,7 +64,6 @@ TEST(DecodeString, ThreeStoredBytesBecomeTheirTableEntriesInReverse) {
 
 TEST(DecodeString, Of255RawBytesGivesTheDecodingsOfBytes255DownTo176) {
   archivetest::IssueFolder issue;
-  issue.program().archive.DecodeTable = archive::DecodeTableConstant;
   std::vector<std::uint8_t> stored(255);
   for (std::size_t k = 0; k < stored.size(); ++k) stored[k] = static_cast<std::uint8_t>(k + 1);
   const auto text = archive::DecodeString(issue.program(), stored);

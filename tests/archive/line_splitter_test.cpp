@@ -31,7 +31,6 @@ Data Stored(std::initializer_list<std::variant<const char*, Data>> pieces) {
 std::vector<std::string> Split(const Data& data, const std::vector<std::size_t>& cuts) {
   archivetest::IssueFolder issue;
   Program& program = issue.program();
-  program.archive.DecodeTable = archive::DecodeTableConstant;
   archive::LineSplitter splitter(program);
   std::size_t from = 0;
   for (std::size_t cut : cuts) {
