@@ -1,10 +1,11 @@
 // Loading a 32767-line article (what OpenArticle does before the viewer starts): time and heap.
 #include <benchmark/benchmark.h>
 
-#include "archive/article.h"
+#include "archive/article_loading.h"
 #include "support/bench_machine.h"
 #include "support/fixtures.h"
 #include "support/heap_counter.h"
+#include "viewer/open_article.h"
 
 namespace {
 

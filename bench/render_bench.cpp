@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "archive/article.h"
+#include "archive/article_loading.h"
 #include "hosts/render/display.h"
 #include "pictures/pcx_decoder.h"
 #include "pictures/picture.h"

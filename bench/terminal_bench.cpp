@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/article.h"
+#include "archive/article_loading.h"
 #include "hosts/terminal/page_compose.h"
 #include "hosts/terminal/screen_writer.h"
 #include "support/bench_machine.h"

@@ -1,7 +1,7 @@
 // The viewer's drawing: one page of an article, and the position on the status line.
 #include <benchmark/benchmark.h>
 
-#include "archive/article.h"
+#include "archive/article_loading.h"
 #include "support/bench_machine.h"
 #include "support/fixtures.h"
 #include "viewer/page.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "archive/archive.h"
-#include "archive/article.h"
+#include "archive/article_loading.h"
 #include "hosts/headless/headless_host.h"
 #include "issue_folder.h"
 #include "platform/halt.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/article.h"
+#include "archive/article_loading.h"
+#include "archive/line_splitter.h"
 #include "hosts/headless/headless_host.h"
 #include "program.h"
 

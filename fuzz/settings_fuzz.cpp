@@ -11,7 +11,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/pc.h"
 #include "program.h"
-#include "settings/colour_scheme.h"
+#include "settings/settings_file.h"
 
 namespace {
 

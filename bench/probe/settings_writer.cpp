@@ -8,6 +8,7 @@
 #include "probe/probe.h"
 #include "program.h"
 #include "settings/colour_scheme.h"
+#include "settings/settings_file.h"
 
 namespace probe {
 

@@ -1,8 +1,10 @@
 // Reading an article entry through the chunk buffer into the list of decoded lines.
+#include "archive/article_loading.h"
+
 #include <algorithm>
 
 #include "archive/archive.h"
-#include "archive/article.h"
+#include "archive/line_splitter.h"
 #include "program.h"
 
 namespace archive {

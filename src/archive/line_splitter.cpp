@@ -1,6 +1,7 @@
 // Cutting an article's stored data into lines and decoding each into the article's list.
+#include "archive/line_splitter.h"
+
 #include "archive/archive.h"
-#include "archive/article.h"
 #include "program.h"
 
 namespace archive {

@@ -2,13 +2,13 @@
 // quick-open keys that open an article and carry on in its menu.
 #include "menu/menu_interaction.h"
 
-#include "archive/article.h"
 #include "menu/menu_layout.h"
 #include "platform/key_codes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/title_bars.h"
 #include "shell/row_kinds.h"
+#include "viewer/open_article.h"
 #include "viewer/viewer.h"
 
 namespace menu {
@@ -106,19 +106,19 @@ void QuickOpen(MenuSession& s, int bookmarkNo) {
   program.shell.CurrentMenu = row.MenuNo;
   switch (row.Kind) {
     case shell::KindArticle:
-      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
-                           viewer::kPrintingAllowed, bookmark.Line);
+      viewer::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
+                          viewer::kPrintingAllowed, bookmark.Line);
       break;
     case shell::KindNumberedArticle: {
       text::PString<21> name(row.Target.View());
       name.Append('1');
-      archive::OpenArticle(program, name.View(), static_cast<std::uint8_t>(i),
-                           viewer::kPrintingAllowed, bookmark.Line);
+      viewer::OpenArticle(program, name.View(), static_cast<std::uint8_t>(i),
+                          viewer::kPrintingAllowed, bookmark.Line);
       break;
     }
     case shell::KindArticleNoPrint:
-      archive::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
-                           viewer::kPrintingNotAllowed, bookmark.Line);
+      viewer::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
+                          viewer::kPrintingNotAllowed, bookmark.Line);
       break;
     default:
       break;

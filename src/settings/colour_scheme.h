@@ -1,15 +1,11 @@
-// The character classes, the default colours, and the settings file.
+// The character classes and the default colours of the colour scheme.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 struct Program;
 
 namespace settings {
-
-inline constexpr const char* kSettingsFileName = "VX11.CFG";
-inline constexpr std::size_t kSettingsFileSize = 268;
 
 enum class CharacterClass : std::uint8_t {
   None,  // code 0 only
@@ -25,7 +21,5 @@ enum class CharacterClass : std::uint8_t {
 CharacterClass ClassOf(std::uint8_t code);
 
 void DefaultSettings(Program& program);
-bool LoadSettings(Program& program);
-bool SaveSettings(Program& program);
 
 }  // namespace settings

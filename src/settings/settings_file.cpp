@@ -1,10 +1,11 @@
 // The settings file VX11.CFG: 262 bytes of colour scheme and six one-byte settings, 268 in all.
+#include "settings/settings_file.h"
+
 #include <array>
 #include <cstring>
 #include <span>
 
 #include "program.h"
-#include "settings/colour_scheme.h"
 
 namespace settings {
 

@@ -1,7 +1,6 @@
 // The main dispatch loop: the current menu's choice acted on by the chosen row's kind.
 #include "shell/dispatch.h"
 
-#include "archive/article.h"
 #include "menu/menu_interaction.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
@@ -12,8 +11,10 @@
 #include "settings/charset.h"
 #include "settings/colour_editor.h"
 #include "settings/colour_scheme.h"
+#include "settings/settings_file.h"
 #include "shell/row_kinds.h"
 #include "text/literal.h"
+#include "viewer/open_article.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -60,7 +61,7 @@ void ShowPictureRow(Program& program, const MenuRow& row, bool series) {
 
 void OpenArticleRow(Program& program, std::span<const std::uint8_t> name, int position,
                     std::uint8_t printable) {
-  archive::OpenArticle(program, name, static_cast<std::uint8_t>(position), printable, 1);
+  viewer::OpenArticle(program, name, static_cast<std::uint8_t>(position), printable, 1);
   RedrawFrame(program);
 }
 

@@ -15,6 +15,7 @@
 #include "screen/title_bars.h"
 #include "settings/charset.h"
 #include "settings/colour_scheme.h"
+#include "settings/settings_file.h"
 #include "shell/dispatch.h"
 #include "shell/table_of_contents.h"
 #include "text/literal.h"

@@ -1,10 +1,11 @@
 // Loading an article entry through the one chunk buffer into the list of lines, and releasing it.
+#include "archive/article_loading.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "archive/archive_test_support.h"
-#include "archive/article.h"
 
 namespace {
 

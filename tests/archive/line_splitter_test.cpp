@@ -1,10 +1,11 @@
 // Cutting stored article data into lines: CR ends a line, LFs after it belong to the break.
+#include "archive/line_splitter.h"
+
 #include <gtest/gtest.h>
 
 #include <variant>
 
 #include "archive/archive_test_support.h"
-#include "archive/article.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Opening an article: its picture name, a name not in the directory, and the lines released.
+#include "viewer/open_article.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "archive/archive_test_support.h"
-#include "archive/article.h"
+#include "archive/picture_name.h"
 #include "text/literal.h"
 
 namespace {
@@ -43,7 +45,7 @@ TEST(OpenArticle, ANameNotInTheDirectoryEndsTheRunSilently) {
     archive::InitArchive(issue.program());
     const auto before = std::vector<std::uint8_t>(issue.machine.pc.TextPage().begin(),
                                                   issue.machine.pc.TextPage().end());
-    const auto halt = HaltOf([&] { archive::OpenArticle(issue.program(), View(name), 1, 1, 1); });
+    const auto halt = HaltOf([&] { viewer::OpenArticle(issue.program(), View(name), 1, 1, 1); });
     ASSERT_TRUE(halt.has_value()) << name;
     EXPECT_EQ(halt->kind, platform::HaltKind::Exit) << name;
     EXPECT_EQ(halt->code, 0) << name;
@@ -58,7 +60,7 @@ TEST(OpenArticle, AnArchiveGoneSinceStartStopsWithItsDosCode) {
   archive::InitArchive(issue.program());
   std::filesystem::remove(issue.ArchivePath());
   const auto halt =
-      HaltOf([&] { archive::OpenArticle(issue.program(), View("CYBTSHOP.DAT"), 1, 1, 1); });
+      HaltOf([&] { viewer::OpenArticle(issue.program(), View("CYBTSHOP.DAT"), 1, 1, 1); });
   ASSERT_TRUE(halt.has_value());
   EXPECT_EQ(halt->kind, platform::HaltKind::RuntimeError);
   EXPECT_EQ(halt->code, 2);
@@ -73,7 +75,7 @@ TEST(OpenArticle, ShowsTheArticleAndReleasesItsLinesWhenTheViewerReturns) {
       BuildArchive({{"CYBTSHOP.DAT", testsupport::ArticleData({"one", "two"})}}));
   archive::InitArchive(program);
   program.shell.MenuTable[5].Title = "Cyber-bolt"_cp.Str<60>();
-  const auto halt = HaltOf([&] { archive::OpenArticle(program, View("CYBTSHOP.DAT"), 5, 1, 1); });
+  const auto halt = HaltOf([&] { viewer::OpenArticle(program, View("CYBTSHOP.DAT"), 5, 1, 1); });
   ASSERT_FALSE(halt.has_value());
   EXPECT_EQ(std::string(program.archive.PictureName.View().begin(),
                         program.archive.PictureName.View().end()),

@@ -1,4 +1,6 @@
 // Tests of the settings file: loads of whole and partial files, saves, and saves that must fail.
+#include "settings/settings_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/colour_scheme.h"
 #include "support/scenario.h"
 #include "support/test_machine.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive.h"
-#include "archive/article.h"
+#include "archive/article_loading.h"
 #include "pack_format.h"
 #include "picture.h"
 #include "support/test_machine.h"

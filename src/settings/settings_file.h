@@ -1,0 +1,18 @@
+// The settings file VX11.CFG: reading it into the settings, and writing them to it.
+#pragma once
+
+#include <cstddef>
+
+struct Program;
+
+namespace settings {
+
+inline constexpr const char* kSettingsFileName = "VX11.CFG";
+inline constexpr std::size_t kSettingsFileSize = 268;
+
+// True when the whole file was read. Sets LoadFailed when its colour part was not read whole, a
+// missing file among them.
+bool LoadSettings(Program& program);
+bool SaveSettings(Program& program);
+
+}  // namespace settings
