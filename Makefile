@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libchafa-dev
 DEBIAN_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
   tmux xvfb xdotool clang libclang-rt-14-dev imagemagick netpbm xterm \
-  desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer
+  desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer clang-format
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian
 PACKAGE_DIR := build/package
 ISSUE_DIR := build/release/issue
@@ -16,7 +16,7 @@ FRONTEND ?=
 ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
-  install format clean \
+  install format format-check clean \
   web-deps web-test-deps web web-test web-measure site site-test
 
 all: build
@@ -166,6 +166,11 @@ site-test: site web-test-deps
 
 format:
 	find src tests tools issue bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Fails, naming each place, where a source file is not as clang-format writes it.
+format-check: deps
+	find src tests tools issue bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | \
+	  xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf build
