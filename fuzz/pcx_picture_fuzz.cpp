@@ -42,7 +42,7 @@ std::vector<std::uint8_t> Archive(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-// The documented display of an entry: L from bytes 66-67, rows from byte 128 (runs go on across
+// What the reader shows of an entry: L from bytes 66-67, rows from byte 128 (runs go on across
 // rows), the first 320 pixels of a row kept, decoding ended by row 200; the palette is the
 // entry's last 768 bytes when a byte was left undecoded, shown at v div 4, else black.
 struct Shown {

@@ -64,7 +64,7 @@ std::vector<std::uint8_t> Picture(std::uint16_t header, int width, int rows,
 // ---------------------------------------------------------------- what the display must show
 
 // The 64000 pixels and 768 DAC values the reader shows once the fade-in is done, worked out
-// from the entry by the documented rules: L from bytes 66-67, rows from byte 128, a row done
+// from the entry: L from bytes 66-67, rows from byte 128, a row done
 // when its L pixels are in (the first 320 kept), decoding stopped by row 200; the palette is the
 // entry's last 768 bytes if any byte was left undecoded, shown at v div 4; else all black.
 std::vector<std::uint8_t> Shown(const std::vector<std::uint8_t>& entry) {

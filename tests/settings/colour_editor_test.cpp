@@ -294,7 +294,9 @@ TEST(EditColours, MonochromeMemoryWorksByKeyboardAlone) {
   EXPECT_EQ(run.machine->pc.Peek(platform::kMonoTextSegment, (4 - 1) * 160 + (13 - 1) * 2), 218);
 }
 
-TEST(EditColours, DesignExampleSmallLettersYellow) {
+// Three clicks make every small letter yellow: the small-letters target, the text component and
+// yellow in the palette; the capitals keep their colour.
+TEST(EditColours, ThreeClicksMakeTheSmallLettersYellow) {
   auto run = RunEditor({"click 55 11", "click 55 7", "click 30 20", "Esc"});
   ASSERT_TRUE(run.returned);
   const auto& colours = run.program().settings.Scheme.CharColours;
