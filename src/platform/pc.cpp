@@ -129,7 +129,7 @@ void Pc::SetTextBackground(std::uint8_t colour) {
 void Pc::ClearScreen() {
   if (!IsGraphicsMode()) {
     const std::uint16_t segment = LiveTextSegment();
-    for (std::uint16_t offset = 0; offset < 4000; offset += 2) {
+    for (std::uint16_t offset = 0; offset < kTextPageBytes; offset += kCellBytes) {
       Poke(segment, offset, 0x20);
       Poke(segment, offset + 1, textAttr_);
     }
@@ -138,7 +138,7 @@ void Pc::ClearScreen() {
 }
 
 void Pc::GotoXY(int column, int row) {
-  if (column < 1 || column > 80 || row < 1 || row > 25) return;
+  if (column < 1 || column > kPageColumns || row < 1 || row > kPageRows) return;
   cursorColumn_ = column;
   cursorRow_ = row;
   Touch();
@@ -146,10 +146,11 @@ void Pc::GotoXY(int column, int row) {
 
 void Pc::ScrollUp() {
   const std::uint16_t segment = LiveTextSegment();
-  for (std::uint16_t offset = 0; offset < 3840; ++offset) {
-    Poke(segment, offset, Peek(segment, offset + 160));
+  constexpr int kLastRow = kTextPageBytes - kPageRowBytes;
+  for (std::uint16_t offset = 0; offset < kLastRow; ++offset) {
+    Poke(segment, offset, Peek(segment, offset + kPageRowBytes));
   }
-  for (std::uint16_t offset = 3840; offset < 4000; offset += 2) {
+  for (std::uint16_t offset = kLastRow; offset < kTextPageBytes; offset += kCellBytes) {
     Poke(segment, offset, 0x20);
     Poke(segment, offset + 1, textAttr_);
   }
@@ -165,7 +166,7 @@ void Pc::WriteChar(std::uint8_t ch) {
       if (cursorColumn_ > 1) --cursorColumn_;
       break;
     case 10:
-      if (cursorRow_ == 25) {
+      if (cursorRow_ == kPageRows) {
         ScrollUp();
       } else {
         ++cursorRow_;
@@ -177,14 +178,13 @@ void Pc::WriteChar(std::uint8_t ch) {
     default:
       if (!IsGraphicsMode()) {
         const std::uint16_t segment = LiveTextSegment();
-        const auto offset =
-            static_cast<std::uint16_t>((cursorRow_ - 1) * 160 + (cursorColumn_ - 1) * 2);
+        const auto offset = static_cast<std::uint16_t>(CellOffset(cursorColumn_, cursorRow_));
         Poke(segment, offset, ch);
         Poke(segment, offset + 1, textAttr_);
       }
-      if (++cursorColumn_ > 80) {
+      if (++cursorColumn_ > kPageColumns) {
         cursorColumn_ = 1;
-        if (cursorRow_ == 25) {
+        if (cursorRow_ == kPageRows) {
           ScrollUp();
         } else {
           ++cursorRow_;
