@@ -123,8 +123,12 @@ const Room kRooms[] = {
     {"src/hosts/web",
      {"hosts/web/", "hosts/common/", "hosts/render/", "platform/", "text/", "shell/entry.h"},
      false},
-    // The tools' own headers are included by their plain names.
-    {"tools", {"archive/", "text/", "settings/"}, false},
+    // The tools' own headers are included by their plain names. The packer builds the issue's
+    // site by running the reader's own code on the emulated PC, so it may use the reader's rooms
+    // and the platform, but never a host.
+    {"tools",
+     {"archive/", "text/", "settings/", "platform/", "pictures/", "shell/", "screen/", "program.h"},
+     false},
 };
 
 TEST(Layering, EachFolderIncludesOnlyWhatItsRoomAllows) {
@@ -143,8 +147,8 @@ TEST(Layering, EachFolderIncludesOnlyWhatItsRoomAllows) {
         }
         continue;
       }
-      const bool ownPlainName = include.target.find('/') == std::string::npos &&
-                                include.target != "program.h" && room.folder == "tools";
+      const bool ownPlainName =
+          room.folder == "tools" && include.target.find('/') == std::string::npos;
       EXPECT_TRUE(ownPlainName || StartsWithAny(include.target, room.mayInclude))
           << where << " reaches outside the room " << room.folder;
     }

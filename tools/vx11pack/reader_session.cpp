@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "archive/archive.h"
-#include "archive/article.h"
+#include "archive/article_loading.h"
 #include "pictures/picture.h"
 #include "platform/halt.h"
 #include "platform/pc.h"

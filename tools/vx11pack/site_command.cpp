@@ -6,7 +6,7 @@
 #include <set>
 
 #include "archive/archive.h"
-#include "archive/article.h"
+#include "archive/picture_name.h"
 #include "archive_checks.h"
 #include "commands.h"
 #include "files.h"
