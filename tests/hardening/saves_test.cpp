@@ -135,6 +135,21 @@ TEST(Saves, WhereTheIssueFolderCannotTakeThemTheyGoToTheStateFolder) {
                 ::mknod((issue / "VX11.KJL").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
        },
        "", false},
+      {"files marked read-only, as their owner who is not root",
+       [](const fs::path& issue) {
+         WriteBoth(issue);
+         return Shell("chown -R " + std::string(kUser) + " '" + issue.string() + "'") &&
+                ::chmod((issue / "VX11.CFG").c_str(), 0444) == 0 &&
+                ::chmod((issue / "VX11.KJL").c_str(), 0444) == 0;
+       },
+       kUser, false},
+      {"a folder without write bits, as its owner who is not root",
+       [](const fs::path& issue) {
+         WriteBoth(issue);
+         return Shell("chown -R " + std::string(kUser) + " '" + issue.string() + "'") &&
+                ::chmod(issue.c_str(), 0555) == 0;
+       },
+       kUser},
       {"another user's folder and files, readable by all",
        [](const fs::path& issue) {
          WriteBoth(issue);
