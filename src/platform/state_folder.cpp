@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -50,14 +51,26 @@ std::optional<std::string> IssueKey(int archiveFd) {
   std::uint64_t hash = kFnvOffset;
   std::uint64_t length = 0;
   std::array<unsigned char, 1 << 16> buffer{};
+  std::vector<unsigned char> pending;
   while (true) {
     const ssize_t n = ::read(archiveFd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) hash = (hash ^ buffer[static_cast<std::size_t>(i)]) * kFnvPrime;
+    pending.insert(pending.end(), buffer.begin(), buffer.begin() + n);
     length += static_cast<std::uint64_t>(n);
+    // Eight bytes at a time (little-endian), each word multiplied in and folded down: a start-up
+    // reads the whole archive for this, so it must cost far less than the read itself.
+    std::size_t at = 0;
+    for (; at + 8 <= pending.size(); at += 8) {
+      std::uint64_t word = 0;
+      for (int i = 7; i >= 0; --i) word = (word << 8) | pending[at + static_cast<std::size_t>(i)];
+      hash = (hash ^ word) * kFnvPrime;
+      hash ^= hash >> 29;
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
   }
+  for (unsigned char b : pending) hash = (hash ^ b) * kFnvPrime;
   for (int i = 0; i < 8; ++i) hash = (hash ^ ((length >> (8 * i)) & 0xFF)) * kFnvPrime;
   static constexpr char kHex[] = "0123456789abcdef";
   std::string key(16, '0');
