@@ -102,6 +102,9 @@ void WriteBoth(const fs::path& issue) {
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// Running as another user, and giving files away, need root (as the tests run here and in CI).
+bool Root() { return ::geteuid() == 0; }
+
 TEST(Saves, WhereTheIssueFolderCannotTakeThemTheyGoToTheStateFolder) {
   const std::vector<PlaceCase> cases = {
       {"a folder without write bits",
@@ -175,7 +178,7 @@ TEST(Saves, WhereTheIssueFolderCannotTakeThemTheyGoToTheStateFolder) {
     fs::create_directories(issue);
     testsupport::WriteFixtureIssue(dumps);
     fs::rename(dumps.File("VX11.DAT"), issue / "VX11.DAT");
-    if (!c.make(issue)) {
+    if ((!c.user.empty() && !Root()) || !c.make(issue)) {
       c.undo(issue);
       std::printf("[ SKIPPED  ] %s: this machine cannot make the case\n", c.what.c_str());
       continue;
@@ -306,6 +309,7 @@ TEST(Saves, TheSameIssueElsewhereSharesItsStateAndAnotherIssueDoesNot) {
 }
 
 TEST(Saves, AReplacedFileKeepsItsModeAndOwner) {
+  if (!Root()) GTEST_SKIP() << "giving a file to another user needs root";
   TempFolder folder;
   testsupport::WriteFixtureIssue(folder);
   WriteBoth(folder.Path());
@@ -330,6 +334,7 @@ TEST(Saves, AReplacedFileKeepsItsModeAndOwner) {
 // A bookmark file this user cannot read is never replaced: the bookmarks set go to the state
 // folder, and a run that set none leaves everything as it was.
 TEST(Saves, ABookmarkFileThatCannotBeReadSurvives) {
+  if (!Root()) GTEST_SKIP() << "running as another user needs root";
   for (const bool setOne : {false, true}) {
     SCOPED_TRACE(setOne ? "a bookmark set" : "none set");
     TempFolder folder;
