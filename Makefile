@@ -85,11 +85,12 @@ fuzz: deps
 WEB_DIR ?= build/web
 WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
-WEB_PACKAGES := emscripten
+WEB_PACKAGES := emscripten brotli
 WEB_TEST_PACKAGES := chromium
-# emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js.
-NODEJS_MODULES ?= $(firstword $(wildcard /usr/share/nodejs /usr/lib/nodejs))
-WEB_ENV := NODE_PATH=$(NODEJS_MODULES)
+# emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
+# folder is looked up when the command runs, after web-deps may have installed it.
+WEB_ENV = NODE_PATH=$${NODE_PATH:-$$(for d in /usr/share/nodejs /usr/lib/nodejs; do \
+  [ -d $$d ] && { echo $$d; break; }; done)}
 
 define install_missing
 	@missing=""; \
@@ -115,9 +116,9 @@ web: deps web-deps
 	cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(WEB_NATIVE) --target issue -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) >/dev/null
+	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) \
+	  -DVX11_WEB_ISSUE=$(abspath $(WEB_NATIVE))/issue/VX11.DAT >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	cp $(WEB_NATIVE)/issue/VX11.DAT $(WEB_DIR)/VX11.DAT
 
 # The browser tests compare with the native program's headless host.
 web-test: web web-test-deps

@@ -26,7 +26,7 @@ struct PcConfig {
   bool mousePresent = true;
   std::filesystem::path directory = ".";  // the issue folder; DOS file names are relative to it
   PrinterConfig printer;
-  std::vector<std::string> parameters;          // the program's command-line parameters
+  std::vector<std::string> parameters;           // the program's command-line parameters
   std::chrono::milliseconds timeOfDayAtStart{};  // the clock's reading when the run starts
 };
 
@@ -91,7 +91,7 @@ class Pc {
   void SelectPage(std::uint8_t page);
   // Function 03h: CH = start scan line (bit 5 hides), CL = end scan line.
   std::uint16_t ReadCursorShape() const { return cursorShape_; }
-  void SetCursorShape(std::uint16_t cx);  // function 01h
+  void SetCursorShape(std::uint16_t cx);                    // function 01h
   void LoadUserFont(std::span<const std::uint8_t> glyphs);  // AX=1110h, 256 x 16 bytes
 
   // --- Console (the screen library): writes go to the live text memory.
@@ -115,7 +115,8 @@ class Pc {
   // --- DOS files, relative to the issue folder.
   std::uint16_t OpenFile(std::string_view name, OpenMode mode, FileHandle& handle);
   std::uint16_t CreateFile(std::string_view name, FileHandle& handle);  // create or empty
-  FileResult ReadFile(FileHandle handle, std::span<std::uint8_t> buffer);  // short at the end: no error
+  FileResult ReadFile(FileHandle handle,
+                      std::span<std::uint8_t> buffer);  // short at the end: no error
   // A typed read: delivering fewer bytes than asked is I/O error 100.
   FileResult ReadExact(FileHandle handle, std::span<std::uint8_t> buffer);
   FileResult WriteFile(FileHandle handle, std::span<const std::uint8_t> data);  // short: 101
@@ -136,7 +137,7 @@ class Pc {
 
   // --- LPT1.
   std::uint16_t OpenPrinter();
-  std::uint16_t PrinterDeviceInfo() const { return printerInfo_; }         // IOCTL 4400h
+  std::uint16_t PrinterDeviceInfo() const { return printerInfo_; }        // IOCTL 4400h
   void SetPrinterDeviceInfo(std::uint16_t info) { printerInfo_ = info; }  // IOCTL 4401h
   std::uint16_t PrinterWrite(std::span<const std::uint8_t> data);
 
@@ -164,7 +165,7 @@ class Pc {
   bool MouseChangeUnseen() const { return mouseChangeUnseen_; }
   bool KeyWaiting() const { return pendingScan_.has_value() || !keys_.empty(); }
   std::uint64_t Version() const { return version_; }  // changes whenever the display may differ
-  std::int64_t Tick() const;                           // 70 Hz ticks since the run started
+  std::int64_t Tick() const;                          // 70 Hz ticks since the run started
   bool IsGraphicsMode() const { return videoMode_ == 0x13; }
   std::span<const std::uint8_t> TextPage() const;  // the 4000 bytes the display shows
   std::span<const std::uint8_t> GraphicsMemory() const { return {graphics_.data(), 64000}; }
@@ -226,6 +227,7 @@ class Pc {
     bool readable;
     bool writable;
     bool writeProtected;  // opened for writing, but only reading was allowed
+    std::string name;  // as the reader opened it
   };
   std::map<FileHandle, OpenFileEntry> files_;
   FileHandle nextHandle_ = 5;

@@ -94,7 +94,7 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
   }
   if (fd < 0) return DosError(errno, writable);
   handle = nextHandle_++;
-  files_[handle] = OpenFileEntry{fd, mode != OpenMode::WriteOnly, writable, writeProtected};
+  files_[handle] = OpenFileEntry{fd, mode != OpenMode::WriteOnly, writable, writeProtected, std::string(name)};
   return 0;
 }
 
@@ -113,7 +113,7 @@ std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return DosError(errno == ELOOP ? EACCES : errno, true);
   handle = nextHandle_++;
-  files_[handle] = OpenFileEntry{fd, true, true, false};
+  files_[handle] = OpenFileEntry{fd, true, true, false, std::string(name)};
   return 0;
 }
 
@@ -121,6 +121,9 @@ FileResult Pc::ReadFile(FileHandle handle, std::span<std::uint8_t> buffer) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return {kInvalidHandle, 0};
   if (!it->second.readable) return {kAccessDenied, 0};
+  if (const off_t at = ::lseek(it->second.fd, 0, SEEK_CUR); at >= 0 && !buffer.empty()) {
+    host_.BeforeRead(it->second.name, static_cast<std::uint64_t>(at), buffer.size());
+  }
   std::uint32_t done = 0;
   while (done < buffer.size()) {
     const ssize_t n = ::read(it->second.fd, buffer.data() + done, buffer.size() - done);

@@ -11,10 +11,19 @@
 
 namespace shell {
 
-RunOutcome RunProgram(platform::Pc& pc) {
+RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& watch) {
   RunOutcome outcome;
+  // Told of the end however the run ends.
+  struct Watching {
+    const std::function<void(Program*)>& watch;
+    ~Watching() {
+      if (watch) watch(nullptr);
+    }
+  };
   try {
     auto program = std::make_unique<Program>(Program{pc});
+    Watching watching{watch};
+    if (watch) watch(program.get());
     outcome.exitCode = RunReader(*program);
   } catch (const platform::Halt& halt) {
     switch (halt.kind) {

@@ -175,6 +175,8 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
   DrawPage(program, v.topLine);
 
   do {
+    program.viewer.ShownRow = row;
+    program.viewer.ShownTopLine = v.topLine;
     v.key = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
     if (v.key == 0) HandleExtendedKey(v, program.pc.ReadKey());
     if (v.key == 'P' || v.key == 'p') {
@@ -193,6 +195,7 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
       ShowArticlePicture(v, pictureName);
     }
   } while (v.key != kKeyEsc);
+  program.viewer.ShownRow = 0;
 }
 
 void PrintArticle(Program& program, std::span<const std::uint8_t> title) {

@@ -16,6 +16,9 @@ struct ViewerState {
   std::array<Bookmark, 11> BookmarkTable{};  // bookmarks 1..10
   bool BookmarksLoaded = false;              // the file was read (or found missing) this run
   std::uint16_t BookmarksSetThisRun = 0;     // bit N: bookmark N was set in this run
+  // The article on the screen: its table row (0 while none is shown) and its top line.
+  std::uint8_t ShownRow = 0;
+  std::int32_t ShownTopLine = 0;
 };
 
 }  // namespace viewer

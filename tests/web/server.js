@@ -1,4 +1,5 @@
-// A tiny static file server for the page: one folder, GET and HEAD only, on localhost.
+// A tiny static file server for the page: one folder, GET and HEAD only, on localhost, with
+// byte ranges and the folder's .br/.gz copies served as a real server would serve them.
 // `node server.js FOLDER [PORT]` serves FOLDER until stopped; tests call serve() instead.
 'use strict';
 
@@ -11,14 +12,18 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Resolves with {url, requests, close()} once the server listens; `requests` counts the files
-// served by name.
-function serve(folder, port = 0) {
+// Resolves with {url, requests, bytes, close()} once the server listens; `requests` counts the
+// files served by name, `bytes` the body bytes sent. `options.ranges` false makes it a server
+// that ignores Range headers.
+function serve(folder, port = 0, options = {}) {
   const root = path.resolve(folder);
   const requests = new Map();
+  const served = {bytes: 0, ranges: 0};
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
@@ -32,16 +37,46 @@ function serve(folder, port = 0) {
         return;
       }
       requests.set(path.basename(file), (requests.get(path.basename(file)) || 0) + 1);
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'Content-Length': stat.size,
         'Cache-Control': 'no-cache',
-      });
-      if (request.method === 'HEAD') {
-        response.end();
+        'Accept-Ranges': options.ranges === false ? 'none' : 'bytes',
+        'Vary': 'Accept-Encoding',
+      };
+      const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.range || '');
+      let status = 200;
+      let body = file;
+      let start = 0;
+      let end = stat.size;
+      if (range && options.ranges !== false) {
+        start = Number(range[1]);
+        end = Math.min(range[2] ? Number(range[2]) + 1 : stat.size, stat.size);
+        if (start >= stat.size) {
+          response.writeHead(416, {'Content-Range': `bytes */${stat.size}`}).end();
+          return;
+        }
+        status = 206;
+        served.ranges += 1;
+        headers['Content-Range'] = `bytes ${start}-${end - 1}/${stat.size}`;
       } else {
-        fs.createReadStream(file).pipe(response);
+        const accepted = request.headers['accept-encoding'] || '';
+        for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+          if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+            headers['Content-Encoding'] = encoding;
+            body = file + suffix;
+            end = fs.statSync(body).size;
+            break;
+          }
+        }
       }
+      headers['Content-Length'] = end - start;
+      response.writeHead(status, headers);
+      if (request.method === 'HEAD' || end === start) {
+        response.end();
+        return;
+      }
+      served.bytes += end - start;
+      fs.createReadStream(body, {start, end: end - 1}).pipe(response);
     });
   });
   return new Promise((resolve, reject) => {
@@ -50,7 +85,11 @@ function serve(folder, port = 0) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
-        close: () => new Promise((done) => server.close(done)),
+        served,
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });

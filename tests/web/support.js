@@ -17,10 +17,22 @@ const nativeVx11 =
 // Generous, since a slow machine must not fail a test; each wait ends as soon as it is met.
 const kWaitLimit = 20000;
 
+// The site's file of a kind: its fixed name, or its name with the content's hash
+// ("vx11.wasm" is vx11.HASH.wasm).
+function siteFile(name) {
+  const dot = name.lastIndexOf('.');
+  const pattern = new RegExp(`^${name.slice(0, dot)}\\.[0-9a-f]{12}\\${name.slice(dot)}$`);
+  const found = fs.existsSync(siteDir) &&
+      (fs.existsSync(path.join(siteDir, name)) ? name :
+                                                   fs.readdirSync(siteDir).find((f) => pattern.test(f)));
+  assert.ok(found, `${name} is missing in ${siteDir}: run make web (or set VX11_WEB_DIR)`);
+  return path.join(siteDir, found);
+}
+
 function requireBuilt() {
-  for (const name of ['index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'VX11.DAT']) {
-    assert.ok(fs.existsSync(path.join(siteDir, name)),
-              `${name} is missing in ${siteDir}: run make web (or set VX11_WEB_DIR)`);
+  for (const name of ['index.html', 'service_worker.js', 'page.js', 'vx11.js', 'vx11.wasm',
+                      'VX11.DAT']) {
+    siteFile(name);
   }
 }
 
@@ -110,7 +122,7 @@ async function answerPrompts(page, display = 's', vga = 'n', charset = '1') {
 // (for the dumps and files it wrote).
 function runHeadless(scriptLines, args = []) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vx11-headless-'));
-  fs.copyFileSync(path.join(siteDir, 'VX11.DAT'), path.join(folder, 'VX11.DAT'));
+  fs.copyFileSync(siteFile('VX11.DAT'), path.join(folder, 'VX11.DAT'));
   const script = path.join(folder, 'script.txt');
   fs.writeFileSync(script, scriptLines.map((line) => line.replaceAll('@', folder)).join('\n') +
                    '\n');
@@ -168,6 +180,7 @@ module.exports = {
   runHeadless,
   screenText,
   siteDir,
+  siteFile,
   storedFile,
   waitForScreen,
 };

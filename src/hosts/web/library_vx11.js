@@ -10,6 +10,16 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A read of the archive: at once when its bytes are there, else the reader sleeps until the
+  // page has them. On the rewind after a sleep the call comes again and ends the sleep.
+  vx11_fetch__deps: ['$Asyncify'],
+  vx11_fetch: function(offset, size) {
+    if (Asyncify.state === Asyncify.State.Normal && Module.vx11Page.hasBytes(offset, size)) return;
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module.vx11Page.fetchBytes(offset, size, wakeUp);
+    });
+  },
+
   vx11_draw: function(rgba, width, height, x, y, w, h) {
     Module.vx11Page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                          {x: x, y: y, w: w, h: h});

@@ -1,5 +1,5 @@
-// What the browser host asks of the page (library_vx11.js): the one sleep, drawing, the
-// browser's storage, downloads, and the end of the run.
+// What the browser host asks of the page (library_vx11.js): the sleeps (for input, for the
+// archive's bytes), drawing, the browser's storage, downloads, and the end of the run.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,10 @@ enum Vx11WakeAlso : int {
 // unless `wakeAlso` is kWakeOnInputOnly, at the first animation frame `delayMs` after the call.
 // Nothing wakes it while the page is hidden, as animation frames stop there.
 void vx11_wait(double delayMs, int wakeAlso);
+
+// Returns once the page has the `size` bytes at `offset` of the archive, fetching them
+// if they have not arrived yet (the reader sleeps meanwhile, as in vx11_wait).
+void vx11_fetch(double offset, double size);
 
 // Shows a frame of width x height RGBA pixels, of which only the region at (x, y), w x h
 // differs from the frame shown before (the whole frame when its size changed).

@@ -4,16 +4,22 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "hosts/web/key_translation.h"
+#include "program.h"
+#include "settings/line_html.h"
 #include "text/code_page.h"
+#include "viewer/bookmarks.h"
 
 namespace web {
 
 namespace {
 WebHost* activeHost = nullptr;
 platform::Pc* activePc = nullptr;
+Program* watched = nullptr;
 
 bool Running() { return activeHost != nullptr && activePc != nullptr; }
 }  // namespace
@@ -22,6 +28,8 @@ void SetActiveRun(WebHost* host, platform::Pc* pc) {
   activeHost = host;
   activePc = pc;
 }
+
+void SetWatchedProgram(Program* program) { watched = program; }
 
 }  // namespace web
 
@@ -53,9 +61,10 @@ EMSCRIPTEN_KEEPALIVE int vx11_text(const char* utf8) {
   return fed;
 }
 
-EMSCRIPTEN_KEEPALIVE int vx11_pointer(double x, double y, double width, double height) {
+// `mouse` is 1 for a mouse, 0 for a finger or a pen.
+EMSCRIPTEN_KEEPALIVE int vx11_pointer(double x, double y, double width, double height, int mouse) {
   if (!web::Running()) return 0;
-  return web::activeHost->Pointer(*web::activePc, x, y, width, height) ? 1 : 0;
+  return web::activeHost->Pointer(*web::activePc, x, y, width, height, mouse != 0) ? 1 : 0;
 }
 
 // Button 1 is the left one, 2 the right one.
@@ -91,5 +100,68 @@ EMSCRIPTEN_KEEPALIVE const char* vx11_screen_text() {
     text += '\n';
   }
   return text.c_str();
+}
+
+// The article on the screen: its table row times 65536 plus its top line; 0 while none is.
+EMSCRIPTEN_KEEPALIVE double vx11_shown_article() {
+  if (web::watched == nullptr || web::watched->viewer.ShownRow == 0) return 0;
+  return web::watched->viewer.ShownRow * 65536.0 + web::watched->viewer.ShownTopLine;
+}
+
+// The lines of the article on the screen as HTML, one <p> a line (an empty line keeps its
+// height), in the classes of the current colour scheme; empty while no article is shown.
+EMSCRIPTEN_KEEPALIVE const char* vx11_article_html() {
+  static std::string html;
+  html.clear();
+  if (web::watched == nullptr || web::watched->viewer.ShownRow == 0) return html.c_str();
+  const settings::ColourScheme& scheme = web::watched->settings.Scheme;
+  for (const archive::TextLine* line = web::watched->archive.FirstLine; line != nullptr;
+       line = line->Next) {
+    html += "<p>";
+    html += settings::LineToHtml(line->Text.View(), scheme);
+    html += "</p>\n";
+  }
+  return html.c_str();
+}
+
+// The style sheet of the current colour scheme's classes.
+EMSCRIPTEN_KEEPALIVE const char* vx11_scheme_css() {
+  static std::string css;
+  css.clear();
+  if (web::watched != nullptr) css = settings::SchemeStyleSheet(web::watched->settings.Scheme);
+  return css.c_str();
+}
+
+// The bookmark table in its file's 50 bytes, as the reader holds it now; null when none runs.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vx11_bookmarks() {
+  static std::array<std::uint8_t, viewer::kBookmarkFileSize> bytes{};
+  if (web::watched == nullptr || !web::watched->viewer.BookmarksLoaded) return nullptr;
+  bytes = viewer::BookmarkBytes(*web::watched);
+  return bytes.data();
+}
+
+// Replaces the reader's bookmark table (50 bytes in the file's form): another tab's bookmarks.
+EMSCRIPTEN_KEEPALIVE int vx11_set_bookmarks(const std::uint8_t* data) {
+  if (web::watched == nullptr || !web::watched->viewer.BookmarksLoaded) return 0;
+  std::array<std::uint8_t, viewer::kBookmarkFileSize> bytes{};
+  std::copy(data, data + bytes.size(), bytes.begin());
+  viewer::SetBookmarkBytes(*web::watched, bytes);
+  return 1;
+}
+
+// The answers to the three start-up prompts as the program's letters ("s", "n", "1"), once all
+// three are known; empty before.
+EMSCRIPTEN_KEEPALIVE const char* vx11_answers() {
+  static std::string letters;
+  letters.clear();
+  if (web::watched == nullptr) return letters.c_str();
+  const settings::SettingsState& s = web::watched->settings;
+  if (s.DisplayMode > 1 || s.VgaFlag > 1 || s.CharsetNo < 1 || s.CharsetNo > 4) {
+    return letters.c_str();
+  }
+  letters += s.DisplayMode == 1 ? 'm' : 's';
+  letters += s.VgaFlag == 1 ? 'v' : 'n';
+  letters += static_cast<char>('0' + s.CharsetNo);
+  return letters.c_str();
 }
 }

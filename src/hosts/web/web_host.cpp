@@ -2,6 +2,7 @@
 #include "hosts/web/web_host.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -58,10 +59,12 @@ Region ChangedRegion(const std::vector<std::uint8_t>& before,
 WebHost::WebHost(BrowserFiles& files) : files_(files) {}
 
 void WebHost::DrawIfChanged(const platform::Pc& pc) {
-  const render::RenderOptions options = render::LiveFrame(pc.Tick());
+  render::RenderOptions options = render::LiveFrame(pc.Tick());
+  options.drawPointer = options.drawPointer && mouseSeen_;
   const bool phaseTurned = (shownUsesBlink_ && options.blinkOn != shownOptions_.blinkOn) ||
                            (shownUsesCursor_ && options.cursorOn != shownOptions_.cursorOn);
-  if (haveFrame_ && pc.Version() == shownVersion_ && !phaseTurned) return;
+  const bool pointerTurned = options.drawPointer != shownOptions_.drawPointer;
+  if (haveFrame_ && pc.Version() == shownVersion_ && !phaseTurned && !pointerTurned) return;
   const render::Frame frame = render::RenderDisplay(pc, options);
   const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
   nextRgba_.resize(pixels * 4);
@@ -144,8 +147,13 @@ bool WebHost::Key(platform::Pc& pc, platform::Key key) {
   return true;
 }
 
-bool WebHost::Pointer(platform::Pc& pc, double x, double y, double width, double height) {
+bool WebHost::Pointer(platform::Pc& pc, double x, double y, double width, double height,
+                      bool mouse) {
   if (!pc.MousePresent() || !(width > 0) || !(height > 0)) return false;
+  if (mouse && !mouseSeen_) {
+    mouseSeen_ = true;
+    fed_ = true;  // the pointer appears at the next wait
+  }
   const auto scale = [](double offset, double span, int units) {
     const double at = std::floor(offset / span * units);
     return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(units - 1)));
@@ -195,6 +203,13 @@ bool WebHost::ReleaseHeldButtons(platform::Pc& pc) {
   }
   heldReleases_ = 0;
   return true;
+}
+
+void WebHost::BeforeRead(std::string_view name, std::uint64_t offset, std::size_t size) {
+  constexpr std::string_view kArchive = "VX11.DAT";
+  const bool archive = std::equal(name.begin(), name.end(), kArchive.begin(), kArchive.end(),
+                                  [](char a, char b) { return std::toupper(a) == b; });
+  if (archive) vx11_fetch(static_cast<double>(offset), static_cast<double>(size));
 }
 
 void WebHost::RequestClose(platform::Pc& pc) {

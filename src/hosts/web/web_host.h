@@ -24,11 +24,14 @@ class WebHost : public platform::Host {
   // nothing new while it only waits for input sleeps until input (or the next blink phase).
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
   platform::Clock::time_point Now() const override { return platform::Clock::now(); }
+  // The archive arrives over the network: a read of bytes not there yet waits for them.
+  void BeforeRead(std::string_view name, std::uint64_t offset, std::size_t size) override;
 
   // Input from the page, taken while the reader sleeps; each says whether the Pc got anything.
   bool Key(platform::Pc& pc, platform::Key key);
   // A pointer at (x, y) on the picture shown width x height (any unit), to the driver's space.
-  bool Pointer(platform::Pc& pc, double x, double y, double width, double height);
+  // The driver's pointer is drawn once a mouse (not a finger) has moved.
+  bool Pointer(platform::Pc& pc, double x, double y, double width, double height, bool mouse);
   bool Button(platform::Pc& pc, platform::MouseButton button, bool down);
   // The page lost the focus: a button let go elsewhere would never be seen released.
   bool LetGoOfButtons(platform::Pc& pc);
@@ -57,6 +60,7 @@ class WebHost : public platform::Host {
   std::uint64_t lastWaitVersion_ = 0;
   int quietWaits_ = 0;
 
+  bool mouseSeen_ = false;
   std::uint8_t buttonsDown_ = 0;
   // Buttons let go before the program saw them pressed (a quick tap): the release waits until
   // it has, or a quarter of a second, so a click is never lost between two polls of the driver.

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   {
     platform::Pc pc(host, std::move(config));
     web::SetActiveRun(&host, &pc);
-    outcome = shell::RunProgram(pc);
+    outcome = shell::RunProgram(pc, web::SetWatchedProgram);
     web::SetActiveRun(nullptr, nullptr);
     host.Finish(pc);
   }

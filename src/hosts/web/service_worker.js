@@ -1,0 +1,50 @@
+// The page's offline copy: one version's files in one cache, filled whole before that version
+// takes over, so a page never mixes two versions. The archive's ranges are cut from the copy.
+'use strict';
+
+const files = @VX11_FILES@;
+const cacheName = 'vx11-' + files.version;
+const kept = ['./', 'manifest.webmanifest', files.page, files.program, files.wasm, files.icon]
+                 .concat(files.issue ? [files.issue] : []);
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(kept)));
+});
+
+// The old version's files go once no page of it is left.
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys().then((names) => Promise.all(
+      names.filter((name) => name.startsWith('vx11-') && name !== cacheName)
+          .map((name) => caches.delete(name)))));
+});
+
+async function fromCache(request) {
+  const cache = await caches.open(cacheName);
+  const url = new URL(request.url);
+  const isPage = request.mode === 'navigate' || url.pathname.endsWith('/index.html');
+  const cached = await cache.match(isPage ? './' : request, {ignoreSearch: isPage});
+  if (!cached) return fetch(request);
+  const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.get('Range') || '');
+  if (!range) return cached;
+  const whole = new Uint8Array(await cached.arrayBuffer());
+  const start = Number(range[1]);
+  const end = Math.min(range[2] ? Number(range[2]) + 1 : whole.length, whole.length);
+  if (start >= whole.length) {
+    return new Response(null, {status: 416, headers: {'Content-Range': `bytes */${whole.length}`}});
+  }
+  return new Response(whole.slice(start, end), {
+    status: 206,
+    headers: {
+      'Content-Type': cached.headers.get('Content-Type') || 'application/octet-stream',
+      'Content-Range': `bytes ${start}-${end - 1}/${whole.length}`,
+      'Content-Length': String(end - start),
+    },
+  });
+}
+
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET' || new URL(event.request.url).origin !== location.origin) {
+    return;
+  }
+  event.respondWith(fromCache(event.request));
+});
