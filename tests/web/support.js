@@ -67,8 +67,9 @@ async function openBrowser(options = {}) {
     headless: options.headless !== false,
     chromiumSandbox: process.getuid?.() !== 0,
     args: options.headless === false ? kChromiumFlags.slice(1) : kChromiumFlags,
-    viewport: {width: 800, height: 600},
-    deviceScaleFactor: 1,
+    viewport: options.viewport || {width: 800, height: 600},
+    deviceScaleFactor: options.deviceScaleFactor || 1,
+    isMobile: Boolean(options.isMobile),
     hasTouch: Boolean(options.hasTouch),
     acceptDownloads: true,
   });
@@ -92,7 +93,8 @@ async function openBrowser(options = {}) {
 async function waitForScreen(page, text) {
   try {
     await page.waitForFunction(
-        (wanted) => VX11.sleepKind() === 'input' && VX11.screenText().includes(wanted), text,
+        (wanted) => typeof VX11 !== 'undefined' && VX11.sleepKind() === 'input' &&
+            VX11.screenText().includes(wanted), text,
         {timeout: kWaitLimit, polling: 'raf'});
   } catch (error) {
     const shown = await page.evaluate(() => VX11.screenText()).catch(() => '(no page)');

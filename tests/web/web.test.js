@@ -66,9 +66,16 @@ test('the page loads its files and asks the first prompt', async () => {
       return [canvas.width, canvas.height];
     });
     assert.deepEqual(size, [720, 400], 'text mode at one whole multiple in an 800 x 600 view');
-    // The reader itself runs in the page: nothing but the page, the program and the issue.
-    assert.deepEqual([...server.requests.keys()].sort(),
-                     ['VX11.DAT', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm']);
+    // The reader itself runs in the page: nothing but the page, the program and the issue (by
+    // names that carry their content's hash), and the page's icon.
+    const unhashed = (name) => name.replace(/\.[0-9a-f]{12}\./, '.');
+    const requested = new Set([...server.requests.keys()].map(unhashed));
+    for (const name of ['VX11.DAT', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm']) {
+      assert.ok(requested.has(name), `${name} was fetched`);
+    }
+    const known = ['VX11.DAT', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'icon.svg',
+                   'manifest.webmanifest', 'service_worker.js'];
+    assert.deepEqual([...requested].filter((name) => !known.includes(name)), []);
     const timing = await page.evaluate(() => VX11.timing);
     test.diagnostic?.(`first prompt ${timing.firstWait.toFixed(0)} ms after navigation`);
     assert.equal(browser.problems.length, 0);
@@ -198,7 +205,7 @@ test('a bookmark set from the key bar survives a reload', async () => {
     assert.equal(kept.length, 50, 'the bookmark file keeps its own 50-byte format');
     assert.deepEqual(kept.slice(0, 5), [69, 41, 0, 0, 0], 'bookmark 1: row 69, line 41');
     assert.deepEqual(kept.slice(5), new Array(45).fill(0), 'the other nine are empty');
-    await answerPrompts(page);
+    // The answers to the prompts are remembered: the reader starts at its menu.
     await waitForScreen(page, 'LOGOUT');
     await press(page, 'Alt+1');
     await waitForScreen(page, 'Sor:   41');

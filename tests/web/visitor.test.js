@@ -1,0 +1,220 @@
+// The page as a visitor meets it: a phone held upright, a slow network, remembered answers, an
+// address that holds the article, Back, two tabs, storage that refuses, the keyboard reaching
+// the page's controls, the screen as text, the article as HTML, and a visit without a network.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {after, before, test} = require('node:test');
+
+const {serve} = require('./server.js');
+const {
+  answerPrompts, openBrowser, press, requireBuilt, screenText, siteDir, storedFile, waitForScreen,
+} = require('./support.js');
+
+let server;
+
+before(async () => {
+  requireBuilt();
+  server = await serve(siteDir);
+});
+
+after(async () => {
+  if (server) await server.close();
+});
+
+async function withBrowser(body, options = {}) {
+  const browser = await openBrowser(options);
+  try {
+    await body(browser);
+    assert.deepEqual(browser.problems, [], 'the page raised errors');
+  } finally {
+    await browser.close();
+  }
+}
+
+// From the main menu to the article "Billentyűk és egérgombok" (table row 69).
+async function openKeysArticle(page) {
+  await waitForScreen(page, 'LOGOUT');
+  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
+  await waitForScreen(page, 'Receptsarok: bitleves');
+  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
+  await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+}
+
+test('a phone held upright: the screen spans the width, every key fits and is a finger tall',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url);
+         await answerPrompts(page);
+         await waitForScreen(page, 'LOGOUT');
+         const seen = await page.evaluate(() => {
+           const canvas = document.getElementById('display');
+           const box = canvas.getBoundingClientRect();
+           const keys = [...document.querySelectorAll('#bar button, #bar summary')].map((b) => {
+             const r = b.getBoundingClientRect();
+             return {label: b.getAttribute('aria-label') || b.textContent, left: r.left,
+                     right: r.right, top: r.top, bottom: r.bottom, height: r.height};
+           });
+           return {width: innerWidth, height: innerHeight, canvasWidth: box.width,
+                   devicePixels: canvas.width, hint: !document.getElementById('rotate-hint').hidden,
+                   keys};
+         });
+         assert.equal(seen.canvasWidth, seen.width, 'the screen uses the full width');
+         assert.ok(seen.devicePixels / 720 > 1, 'more than one device pixel per pixel');
+         assert.ok(seen.hint, 'a hint suggests turning the phone');
+         for (const key of seen.keys) {
+           assert.ok(key.left >= 0 && key.right <= seen.width && key.top >= 0 &&
+                     key.bottom <= seen.height, `${key.label} inside the view`);
+           assert.ok(key.height >= 40, `${key.label} at least 40 px tall`);
+         }
+       }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
+           isMobile: true});
+     });
+
+test('on a slow network the loading line shows at once and the prompt follows', async () => {
+  await withBrowser(async ({page, context}) => {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    // Chromium's slow 4G profile.
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
+      uploadThroughput: 750e3 / 8 * 0.9,
+    });
+    await page.goto(server.url, {waitUntil: 'commit'});
+    await page.waitForFunction(() => document.getElementById('loading')?.textContent
+                                         .includes('Betöltés'));
+    assert.equal(await page.evaluate(() => typeof VX11 === 'undefined' || !VX11.timing.firstFrame),
+                 true, 'before the first frame');
+    await waitForScreen(page, 'Mono vagy Színes mód?');
+    const timing = await page.evaluate(() => VX11.timing);
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+        .reduce((sum, entry) => sum + entry.transferSize, 0));
+    test.diagnostic?.(`slow 4G: first prompt ${timing.firstWait.toFixed(0)} ms, ${fetched} bytes`);
+    // Two round trips of the profile's latency and the program's bytes at its rate.
+    assert.ok(timing.firstWait < 3000, `first prompt after ${timing.firstWait} ms`);
+    assert.ok(!(await page.evaluate(() => VX11.archiveComplete())) ||
+              timing.firstWait < 3000, 'the prompt does not wait for the whole issue');
+    assert.equal(await page.isHidden('#loading'), true, 'the loading line is gone');
+  });
+});
+
+test('the answers are remembered, and the page menu forgets them', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page, 'm', 'n', '2');
+    await waitForScreen(page, 'LOGOUT');
+    await page.reload();
+    await waitForScreen(page, 'LOGOUT');
+    assert.equal(await page.evaluate(() => VX11.screenText().includes('Mono vagy')), false);
+    await page.click('summary');
+    await page.click('#forget');
+    await page.reload();
+    await waitForScreen(page, 'Mono vagy Színes mód?');
+  });
+});
+
+test('the address keeps the article and its line, and Back acts as Esc', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await openKeysArticle(page);
+    await page.waitForFunction(() => location.hash === '#cikk=69:1');
+    await press(page, 'PageDown');
+    await waitForScreen(page, 'Sor:   21');
+    await page.waitForFunction(() => location.hash === '#cikk=69:21');
+    // A reload (or the link elsewhere) opens the same place.
+    const link = page.url();
+    await page.goto('about:blank');
+    await page.goto(link);
+    await waitForScreen(page, 'Sor:   21');
+    assert.match(await screenText(page), /BILLENTYŰK|Billentyűk/);
+    await page.goBack();
+    await waitForScreen(page, 'Receptsarok: bitleves');
+    assert.equal(await page.evaluate(() => location.hash), '');
+  });
+});
+
+test('two tabs keep each other\'s bookmarks', async () => {
+  await withBrowser(async ({page, context}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    const second = await context.newPage();
+    await second.goto(server.url);
+    await openKeysArticle(page);
+    await openKeysArticle(second);
+    await page.click('#bar [data-code="F1"][data-modifiers="1"]');
+    await press(second, 'PageDown');
+    await waitForScreen(second, 'Sor:   21');
+    await second.click('#bar [data-code="F2"][data-modifiers="1"]');
+    await page.waitForFunction(() => {
+      const kept = VX11.keptFile('VX11.KJL');
+      return kept && kept[0] === 69 && kept[5] === 69;
+    });
+    // Each tab ends as LOGOUT does and saves its table: neither loses the other's.
+    await second.close({runBeforeUnload: true});
+    await page.reload();
+    const kept = await storedFile(page, 'VX11.KJL');
+    assert.deepEqual(kept.slice(0, 10), [69, 1, 0, 0, 0, 69, 21, 0, 0, 0]);
+  });
+});
+
+test('a save the browser refuses shows a notice', async () => {
+  await withBrowser(async ({page}) => {
+    await page.addInitScript(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    });
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await waitForScreen(page, 'LOGOUT');
+    await page.waitForSelector('#notice:not([hidden])');
+    assert.match(await page.textContent('#notice'), /nem engedi menteni.*QuotaExceededError/);
+  });
+});
+
+test('Tab reaches the key bar, the screen is there as text, and the article as HTML', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await waitForScreen(page, 'LOGOUT');
+    assert.equal(await page.textContent('#text-copy'), await screenText(page));
+    assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
+    assert.match(await page.textContent('#spoken'), /LOGOUT/);
+    await press(page, 'Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('#bar') !== null), true);
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')),
+                 'Esc');
+    const labels = await page.$$eval('#bar [data-modifiers]', (keys) =>
+      keys.map((k) => k.getAttribute('aria-label')));
+    assert.ok(labels.includes('Könyvjelző 1 letétele') && labels.includes('Könyvjelző 1 megnyitása'));
+    await page.focus('#display');
+    await openKeysArticle(page);
+    await page.click('#reader-button');
+    const view = await page.$$eval('#reader p', (lines) => lines.map((p) => p.textContent));
+    // The article's lines as the viewer shows them in rows 2 to 24.
+    const rows = (await screenText(page)).split('\n').slice(1, 24);
+    assert.deepEqual(view.slice(0, 23).map((line) => line.trim()),
+                     rows.map((line) => line.trim()));
+    assert.ok(view.length > 23, 'the whole article, not only the page on the screen');
+    const coloured = await page.$$eval('#reader span', (spans) =>
+      spans.filter((s) => /^a[0-9A-F]{2}$/.test(s.className)).length);
+    assert.ok(coloured > 0, 'in the scheme\'s colour classes');
+    assert.match(await page.textContent('#scheme'), /\.a[0-9A-F]{2}/);
+  });
+});
+
+test('a second visit works without a network', async () => {
+  await withBrowser(async ({page, context}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await waitForScreen(page, 'LOGOUT');
+    await page.waitForFunction(() => VX11.archiveComplete());
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await openKeysArticle(page);
+    await press(page, 'End');
+    await page.waitForFunction(() => !/Sor: +1 /.test(VX11.screenText().split('\n')[24]));
+  });
+});
