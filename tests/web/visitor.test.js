@@ -71,31 +71,42 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
            isMobile: true});
      });
 
-test('on a slow network the loading line shows at once and the prompt follows', async () => {
-  await withBrowser(async ({page, context}) => {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    // Chromium's slow 4G profile.
-    await cdp.send('Network.emulateNetworkConditions', {
-      offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
-      uploadThroughput: 750e3 / 8 * 0.9,
-    });
-    await page.goto(server.url, {waitUntil: 'commit'});
-    await page.waitForFunction(() => document.getElementById('loading')?.textContent
-                                         .includes('Betöltés'));
-    assert.equal(await page.evaluate(() => typeof VX11 === 'undefined' || !VX11.timing.firstFrame),
-                 true, 'before the first frame');
-    await waitForScreen(page, 'Mono vagy Színes mód?');
-    const timing = await page.evaluate(() => VX11.timing);
-    const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
-        .reduce((sum, entry) => sum + entry.transferSize, 0));
-    test.diagnostic?.(`slow 4G: first prompt ${timing.firstWait.toFixed(0)} ms, ${fetched} bytes`);
-    // Two round trips of the profile's latency and the program's bytes at its rate.
-    assert.ok(timing.firstWait < 3000, `first prompt after ${timing.firstWait} ms`);
-    assert.ok(!(await page.evaluate(() => VX11.archiveComplete())) ||
-              timing.firstWait < 3000, 'the prompt does not wait for the whole issue');
-    assert.equal(await page.isHidden('#loading'), true, 'the loading line is gone');
+// Chromium's slow 4G profile: every request waits 562.5 ms, 1.6 Mbit/s down.
+async function slowNetwork(page, context) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
+    uploadThroughput: 750e3 / 8 * 0.9,
   });
+}
+
+test('on a slow network the loading line shows at once and the prompt follows', async (t) => {
+  const whole = await serve(siteDir, 0, {ranges: false});
+  try {
+    for (const [url, what] of [[server.url, 'ranges'], [whole.url, 'a server without ranges']]) {
+      await withBrowser(async ({page, context}) => {
+        await slowNetwork(page, context);
+        await page.goto(url, {waitUntil: 'commit'});
+        await page.waitForFunction(() => document.getElementById('loading')?.textContent
+                                             .includes('Betöltés'));
+        assert.equal(await page.evaluate(() => typeof VX11 === 'undefined' ||
+                                                !VX11.timing.firstFrame),
+                     true, 'the loading line comes before the first frame');
+        await waitForScreen(page, 'Mono vagy Színes mód?');
+        const timing = await page.evaluate(() => VX11.timing);
+        t.diagnostic(`slow 4G, ${what}: first prompt ${timing.firstWait.toFixed(0)} ms`);
+        // The page, then the program and the directory side by side: two of the profile's
+        // round trips and the program's bytes at its rate, about 2 s; never the whole issue.
+        assert.ok(timing.firstWait < 3000, `${what}: first prompt after ${timing.firstWait} ms`);
+        assert.equal(await page.evaluate(() => VX11.archiveComplete()), false,
+                     `${what}: the prompt came before the whole issue`);
+        assert.equal(await page.isHidden('#loading'), true, 'the loading line is gone');
+      });
+    }
+  } finally {
+    await whole.close();
+  }
 });
 
 test('the answers are remembered, and the page menu forgets them', async () => {

@@ -275,6 +275,24 @@ test('the canvas shows what the headless host\'s png dump shows', async () => {
   }, {query: '?mouse=0'});
 });
 
+test('the driver\'s pointer is drawn only once a mouse has moved', async () => {
+  const folder = runHeadless(['key s', 'key n', 'key 1', 'png @/menu.png']);
+  const menu = fs.readFileSync(path.join(folder, 'menu.png'));
+  fs.rmSync(folder, {recursive: true, force: true});
+  await withPage(async (page) => {
+    const canvas = page.locator('#display');
+    await answerPrompts(page);
+    await waitForScreen(page, 'LOGOUT');
+    // The dumps never draw the pointer: before the mouse moves the canvas is the same.
+    assert.equal((await comparePngs(page, await canvas.screenshot(), menu)).differing, 0);
+    const box = await canvas.boundingBox();
+    await page.mouse.move(box.x + 100, box.y + 40);
+    await page.waitForFunction(() => VX11.sleepKind() === 'input');
+    assert.ok((await comparePngs(page, await canvas.screenshot(), menu)).differing > 0,
+              'the pointer shows after a move');
+  });
+});
+
 // The middle of text cell (column, row) on the canvas, shown pixel for pixel.
 async function cellCentre(page, column, row) {
   const box = await page.locator('#display').boundingBox();

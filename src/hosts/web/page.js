@@ -219,11 +219,23 @@ const VX11 = (() => {
       const range = /bytes (\d+)-/.exec(response.headers.get('Content-Range') || '');
       await receive(response, range ? Number(range[1]) : start);
     } else if (response.ok) {
+      // The whole file: done once the part asked for has come, while the rest streams on.
       stream = {at: 0};
-      await receive(response, 0, (at) => {
-        stream.at = at;
-        progress.directory = Math.min(at, kDirectoryBytes);
-        showProgress();
+      await new Promise((resolve, reject) => {
+        receive(response, 0, (at) => {
+          stream.at = at;
+          progress.directory = Math.min(at, kDirectoryBytes);
+          showProgress();
+          if (at >= end) resolve();
+        }).then(() => {
+          resolve();
+          archiveArrived();
+        }, (error) => {
+          stream = null;
+          failedFetch(error);
+          retryWhenOnline();
+          reject(error);
+        });
       });
     } else {
       throw new Error('VX11.DAT: ' + response.status);
