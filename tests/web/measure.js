@@ -18,7 +18,7 @@ if (typeof WebSocket === 'undefined' && !process.execArgv.includes('--experiment
 }
 
 const {serve} = require('./server.js');
-const {siteDir, requireBuilt} = require('./support.js');
+const {siteDir, siteFile, requireBuilt} = require('./support.js');
 
 const kLoads = 5;
 const kWindowMs = 10000;
@@ -34,12 +34,26 @@ function kib(bytes) {
   return (bytes / 1024).toFixed(1) + ' KiB';
 }
 
+// Every file of the site with its compressed copies' sizes, and the page as a browser fetches
+// it (everything but the copies), gzipped and brotli'd.
 function sizes() {
-  return ['vx11.wasm', 'vx11.js', 'page.js', 'index.html', 'VX11.DAT'].map((name) => {
-    const bytes = fs.readFileSync(path.join(siteDir, name));
-    return `  ${name.padEnd(11)} ${kib(bytes.length).padStart(10)}  (gzip ${
-        kib(zlib.gzipSync(bytes, {level: 9}).length)})`;
-  });
+  const lines = [];
+  const total = {raw: 0, gz: 0, br: 0};
+  for (const kind of ['index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'VX11.DAT',
+                      'service_worker.js', 'manifest.webmanifest', 'icon.svg']) {
+    const file = siteFile(kind);
+    const size = (name) => (fs.existsSync(name) ? fs.statSync(name).size : 0);
+    const raw = size(file);
+    const gz = size(file + '.gz');
+    const br = size(file + '.br');
+    total.raw += raw;
+    total.gz += gz;
+    total.br += br;
+    lines.push(`  ${path.basename(file).padEnd(26)} ${kib(raw).padStart(10)}  (gzip ${kib(gz)}, br ${
+        kib(br)})`);
+  }
+  lines.push(`  the whole page: ${kib(total.raw)}, gzip ${kib(total.gz)}, br ${kib(total.br)}`);
+  return lines;
 }
 
 // One Chromium with a new profile, and a DevTools session on its page.
@@ -184,6 +198,12 @@ async function load(browser) {
       (((await browser.evaluate('VX11.wakes')) - wakes) / seconds).toFixed(1)} wakes/s`;
 }
 
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `median ${sorted[sorted.length >> 1].toFixed(0)} ms (${sorted[0].toFixed(0)} .. ${
+      sorted.at(-1).toFixed(0)})`;
+}
+
 async function main() {
   requireBuilt();
   const server = await serve(siteDir);
@@ -198,9 +218,31 @@ async function main() {
     times.push(await browser.evaluate('VX11.timing.firstWait'));
     await browser.close();
   }
-  times.sort((a, b) => a - b);
-  report.push(`first prompt after navigation, ${kLoads} fresh profiles: median ${
-      times[kLoads >> 1].toFixed(0)} ms (${times[0].toFixed(0)} .. ${times.at(-1).toFixed(0)})`);
+  report.push(`first prompt after navigation, ${kLoads} fresh profiles: ${spread(times)}`);
+
+  // Chromium's slow 4G profile: the time to the first prompt and the bytes fetched by then.
+  const slowTimes = [];
+  const slowBytes = [];
+  for (let i = 0; i < kLoads; ++i) {
+    const browser = await launch();
+    await browser.page('Network.enable');
+    await browser.page('Network.emulateNetworkConditions', {
+      offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
+      uploadThroughput: 750e3 / 8 * 0.9,
+    });
+    await browser.page('Page.navigate', {url: server.url});
+    await until(browser, screenShows('Mono vagy Színes mód?'));
+    slowTimes.push(await browser.evaluate('VX11.timing.firstWait'));
+    slowBytes.push(await browser.evaluate(
+        '[...performance.getEntriesByType("navigation"), ' +
+        '...performance.getEntriesByType("resource")]' +
+        '.filter((e) => e.responseEnd <= VX11.timing.firstWait)' +
+        '.reduce((sum, e) => sum + e.transferSize, 0)'));
+    await browser.close();
+  }
+  report.push(`slow 4G (562.5 ms a request, 1.6 Mbit/s), first prompt: ${spread(slowTimes)}`);
+  report.push(`slow 4G, bytes fetched before the first prompt: median ${
+      kib(slowBytes.sort((a, b) => a - b)[kLoads >> 1])}`);
 
   const browser = await launch();
   await browser.page('Page.navigate', {url: server.url});

@@ -461,8 +461,13 @@ const VX11 = (() => {
   // After every settled screen: the text copy holds the page, the live region only the lines
   // that changed; the address and the reader view follow the open article.
   let spokenLines = [];
+  let settledVersion = -1;
   function settled() {
     if (!page.running) return;
+    storeBookmarksIfChanged();
+    const version = Module._vx11_screen_version();
+    if (version === settledVersion) return;  // a blink changes no text
+    settledVersion = version;
     const text = page.screenText();
     const copy = $('text-copy');
     if (copy.textContent !== text) {
@@ -473,7 +478,6 @@ const VX11 = (() => {
       $('spoken').textContent = changed.map((line) => line.trim()).join('\n');
     }
     followArticle();
-    storeBookmarksIfChanged();
     rememberAnswers();
   }
 

@@ -164,4 +164,10 @@ EMSCRIPTEN_KEEPALIVE const char* vx11_answers() {
   letters += static_cast<char>('0' + s.CharsetNo);
   return letters.c_str();
 }
+
+// The screen's version: it changes with every change of the text page, the mode or the
+// palette (not with the blink phases).
+EMSCRIPTEN_KEEPALIVE double vx11_screen_version() {
+  return web::Running() ? static_cast<double>(web::activePc->Version()) : 0;
+}
 }
