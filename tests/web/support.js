@@ -72,6 +72,7 @@ async function openBrowser(options = {}) {
     isMobile: Boolean(options.isMobile),
     hasTouch: Boolean(options.hasTouch),
     acceptDownloads: true,
+    javaScriptEnabled: options.javaScriptEnabled !== false,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];

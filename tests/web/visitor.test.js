@@ -4,12 +4,14 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const path = require('node:path');
 const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
   answerPrompts, openBrowser, press, requireBuilt, screenText, siteDir, storedFile, waitForScreen,
 } = require('./support.js');
+
 
 let server;
 
@@ -227,5 +229,60 @@ test('a second visit works without a network', async () => {
     await openKeysArticle(page);
     await press(page, 'End');
     await page.waitForFunction(() => !/Sor: +1 /.test(VX11.screenText().split('\n')[24]));
+  });
+});
+
+test('the wheel and a vertical swipe scroll an article as the arrow keys do', async () => {
+  await withBrowser(async ({page, context}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await openKeysArticle(page);
+    const box = await page.locator('#display').boundingBox();
+    const row = box.height / 25;
+    // Three rows' worth of wheel, at one text row (16 px here) a row.
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel(0, 3 * row);
+    await waitForScreen(page, 'Sor:    4');
+    await page.mouse.wheel(0, -2 * row);
+    await waitForScreen(page, 'Sor:    2');
+    // A finger moved up by five rows brings five more lines, as the text follows it.
+    const cdp = await context.newCDPSession(page);
+    const x = box.x + box.width / 2;
+    const at = (y) => [{x, y, id: 1}];
+    const top = box.y + box.height * 0.7;
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(top)});
+    for (let step = 1; step <= 10; ++step) {
+      await cdp.send('Input.dispatchTouchEvent',
+                     {type: 'touchMove', touchPoints: at(top - step * row / 2)});
+    }
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await waitForScreen(page, 'Sor:    7');
+  }, {hasTouch: true});
+});
+
+test('opened as a file or without JavaScript, the page says why it cannot run', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto('file://' + path.join(siteDir, 'index.html'));
+    await page.waitForFunction(() => document.getElementById('loading').textContent
+                                         .includes('file://'));
+  });
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    assert.match(await page.textContent('noscript'), /JavaScript nélkül nem működik/);
+    assert.equal(await page.isVisible('noscript p'), true);
+  }, {javaScriptEnabled: false});
+});
+
+test('printing shows the article\'s text and not the screen', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await openKeysArticle(page);
+    await page.emulateMedia({media: 'print'});
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    assert.equal(await page.isVisible('#display'), false, 'no picture of the screen');
+    assert.equal(await page.isVisible('#bar'), false, 'no key bar');
+    assert.equal(await page.isVisible('#reader'), true);
+    assert.match(await page.textContent('#reader'), /BILLENTYŰK ÉS EGÉRGOMBOK/);
   });
 });

@@ -57,7 +57,7 @@ function statusLine(text) {
   return text.split('\n')[24];
 }
 
-test('the page loads its files and asks the first prompt', async () => {
+test('the page loads its files and asks the first prompt', async (t) => {
   server.requests.clear();
   await withPage(async (page, browser) => {
     await waitForScreen(page, 'Mono vagy Színes mód?');
@@ -77,7 +77,7 @@ test('the page loads its files and asks the first prompt', async () => {
                    'manifest.webmanifest', 'service_worker.js'];
     assert.deepEqual([...requested].filter((name) => !known.includes(name)), []);
     const timing = await page.evaluate(() => VX11.timing);
-    test.diagnostic?.(`first prompt ${timing.firstWait.toFixed(0)} ms after navigation`);
+    t.diagnostic(`first prompt ${timing.firstWait.toFixed(0)} ms after navigation`);
     assert.equal(browser.problems.length, 0);
   });
 });
@@ -315,6 +315,12 @@ test('a mouse click opens a menu row, and LOGOUT ends the run and saves', async 
     assert.equal(await page.evaluate(() => VX11.exitCode), 0);
     assert.match(await page.locator('#message').textContent(), /A program véget ért\./);
     assert.equal((await storedFile(page, 'VX11.KJL')).length, 50, 'the shutdown saved');
+    // The end screen has no key bar; Enter starts the reader again (at its menu: the answers
+    // are remembered).
+    assert.equal(await page.isHidden('#bar'), true, 'no key bar at the end');
+    await press(page, 'Enter');
+    await waitForScreen(page, 'LOGOUT');
+    assert.equal(await page.isVisible('#bar'), true);
   });
 });
 
