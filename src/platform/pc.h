@@ -227,7 +227,7 @@ class Pc {
     bool readable;
     bool writable;
     bool writeProtected;  // opened for writing, but only reading was allowed
-    std::string name;  // as the reader opened it
+    std::string name;     // as the reader opened it
   };
   std::map<FileHandle, OpenFileEntry> files_;
   FileHandle nextHandle_ = 5;

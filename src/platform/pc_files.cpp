@@ -94,7 +94,8 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
   }
   if (fd < 0) return DosError(errno, writable);
   handle = nextHandle_++;
-  files_[handle] = OpenFileEntry{fd, mode != OpenMode::WriteOnly, writable, writeProtected, std::string(name)};
+  files_[handle] =
+      OpenFileEntry{fd, mode != OpenMode::WriteOnly, writable, writeProtected, std::string(name)};
   return 0;
 }
 
