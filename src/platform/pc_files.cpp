@@ -73,7 +73,8 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
   if (copy == -2) return DosError(errno, writable);
   if (copy >= 0) {
     handle = nextHandle_++;
-    files_[handle] = OpenFileEntry{copy, mode != OpenMode::WriteOnly, writable, false};
+    files_[handle] =
+        OpenFileEntry{copy, mode != OpenMode::WriteOnly, writable, false, std::string(name)};
     return 0;
   }
   const std::filesystem::path path = saves_.IssuePath(name);
