@@ -89,17 +89,23 @@ bool Printer::StartCommand() {
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  // A group of its own, so that a command that outstays its welcome is ended with its children;
-  // the signals the reader ignores or holds are the command's again.
+  // A session (or at least a process group) of its own: the command has no way to the terminal
+  // the reader draws on, gets none of its signals, and one that outstays its welcome is ended
+  // with its children. The signals the reader ignores or holds are the command's again.
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+  flags |= POSIX_SPAWN_SETSID;
+#else
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  flags |= POSIX_SPAWN_SETPGROUP;
+#endif
+  posix_spawnattr_setflags(&attributes, flags);
   // The command is the user's own, from the command line; nothing read from a file reaches it.
   char shell[] = "/bin/sh";
   char dashC[] = "-c";
