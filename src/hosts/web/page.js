@@ -634,10 +634,17 @@ const VX11 = (() => {
     return merged;
   }
 
+  // The reader's bookmark file follows the stored one: at its end the reader reads it again and
+  // writes over it only the bookmarks it set itself.
+  function syncBookmarkFile(bytes) {
+    if (page.running) Module.FS.writeFile(issueFolder + '/VX11.KJL', bytes);
+  }
+
   function storeBookmarks(mine) {
     const merged = mergeBookmarks(mine);
     if (store(storagePrefix + 'VX11.KJL', toBase64(merged), 'könyvjelzők')) {
       bookmarksStored = mine.slice();
+      syncBookmarkFile(merged);
     }
   }
 
@@ -675,6 +682,7 @@ const VX11 = (() => {
       }
     }
     setBookmarkBytes(mine);
+    syncBookmarkFile(theirs);
   });
 
   // The answers to the start-up prompts, given as the program's letters on later visits.
