@@ -135,17 +135,33 @@ test('the address keeps the article and its line, and Back acts as Esc', async (
     await press(page, 'PageDown');
     await waitForScreen(page, 'Sor:   21');
     await page.waitForFunction(() => location.hash === '#cikk=69:21');
-    // A reload (or the link elsewhere) opens the same place.
-    const link = page.url();
-    await page.goto('about:blank');
-    await page.goto(link);
+    // A reload opens the same place.
+    await page.reload();
     await waitForScreen(page, 'Sor:   21');
-    assert.match(await screenText(page), /BILLENTYŰK|Billentyűk/);
-    await page.goBack();
-    await waitForScreen(page, 'Receptsarok: bitleves');
-    assert.equal(await page.evaluate(() => location.hash), '');
+    assert.match(statusOf(await screenText(page)), /Sor: {3}21/);
+    const link = page.url();
+    // So does the link in another browser, once the prompts are answered.
+    await withBrowser(async ({page: other}) => {
+      await other.goto(link);
+      await answerPrompts(other);
+      await waitForScreen(other, 'Sor:   21');
+      assert.match(await screenText(other), /Billentyűk és egérgombok: az olvasó használata/);
+      // Back leaves the article as Esc does, into its menu, and the page stays.
+      await other.goBack();
+      await waitForScreen(other, 'Receptsarok: bitleves');
+      assert.equal(await other.evaluate(() => location.hash), '');
+      // The link went through bookmark 1 for a moment; it was never kept as one.
+      assert.equal(await other.evaluate(() => {
+        const kept = VX11.keptFile('VX11.KJL');
+        return !kept || kept[0] === 0;
+      }), true, 'bookmark 1 is still empty');
+    });
   });
 });
+
+function statusOf(text) {
+  return text.split('\n')[24];
+}
 
 test('two tabs keep each other\'s bookmarks', async () => {
   await withBrowser(async ({page, context}) => {

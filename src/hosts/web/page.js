@@ -479,6 +479,7 @@ const VX11 = (() => {
     }
     followArticle();
     rememberAnswers();
+    deepLink.tryOpen();
   }
 
   // ---------------------------------------------------------------- the address
@@ -747,7 +748,6 @@ const VX11 = (() => {
       }
     });
     archiveArrived();
-    deepLink.tryOpen();
   }
 
   // ---------------------------------------------------------------- the end of the run
