@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/article_loading.h"
-#include "hosts/render/display.h"
+#include "hosts/common/display.h"
 #include "pictures/pcx_decoder.h"
 #include "pictures/picture.h"
 #include "support/bench_machine.h"

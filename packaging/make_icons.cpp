@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/render/png_file.h"
+#include "hosts/common/png_file.h"
 #include "picture.h"
 
 namespace {

@@ -207,6 +207,11 @@ std::int64_t Pc::Tick() const {
          1'000'000;
 }
 
+Clock::time_point Pc::TickStart(std::int64_t tick) const {
+  return start_ +
+         std::chrono::microseconds((tick * 1'000'000 + kTicksPerSecond - 1) / kTicksPerSecond);
+}
+
 // Every poll that found nothing new comes here. The screen is presented, and once the reader
 // has polled a few times within the current tick, the host waits for the next tick or event.
 void Pc::IdlePoll(WaitKind kind) {
@@ -219,11 +224,8 @@ void Pc::IdlePoll(WaitKind kind) {
   }
   host_.Present(*this);
   if (++pollsThisTick_ < kPollsPerTick) return;
-  const auto nextTick =
-      start_ +
-      std::chrono::microseconds(((tick + 1) * 1'000'000 + kTicksPerSecond - 1) / kTicksPerSecond);
   currentWait_ = kind;
-  host_.WaitForInput(*this, nextTick);
+  host_.WaitForInput(*this, TickStart(tick + 1));
   currentWait_ = WaitKind::None;
   if (closeRequested_) throw Halt{HaltKind::Close, 0};
 }
@@ -233,11 +235,8 @@ void Pc::WaitForRetraceStart() {
   host_.Present(*this);
   const std::int64_t target = Tick() + 1;
   while (Tick() < target) {
-    const auto deadline =
-        start_ +
-        std::chrono::microseconds((target * 1'000'000 + kTicksPerSecond - 1) / kTicksPerSecond);
     currentWait_ = WaitKind::None;
-    host_.WaitForInput(*this, deadline);
+    host_.WaitForInput(*this, TickStart(target));
     if (closeRequested_) throw Halt{HaltKind::Close, 0};
   }
   pollTick_ = target;
@@ -246,8 +245,10 @@ void Pc::WaitForRetraceStart() {
 
 // ---------------------------------------------------------------- keyboard
 
-void Pc::PushKey(Key key) {
-  if (keys_.size() < 15) keys_.push_back(key);  // the BIOS buffer holds 15 keys
+bool Pc::PushKey(Key key) {
+  if (keys_.size() >= kKeyBufferSize) return false;
+  keys_.push_back(key);
+  return true;
 }
 
 bool Pc::KeyPressed() {
@@ -271,13 +272,21 @@ std::uint8_t Pc::ReadKey() {
 
 // ---------------------------------------------------------------- mouse driver
 
-void Pc::MoveMouse(int x, int y) {
+void Pc::MoveMouse(int x, int y, bool reveal) {
+  if (reveal && !pointerRevealed_) {
+    pointerRevealed_ = true;
+    Touch();
+  }
   mouseX_ = std::clamp(x, 0, 639);
   mouseY_ = std::clamp(y, 0, 199);
-  if (MousePointerVisible()) Touch();
+  if (MousePointerShown()) Touch();
 }
 
-void Pc::SetMouseButton(MouseButton button, bool down) {
+void Pc::SetMouseButton(MouseButton button, bool down, bool reveal) {
+  if (reveal && !pointerRevealed_) {
+    pointerRevealed_ = true;
+    Touch();
+  }
   const auto bit = static_cast<std::uint8_t>(button);
   const std::uint8_t before = mouseButtons_;
   mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);

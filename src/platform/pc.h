@@ -68,6 +68,7 @@ inline constexpr std::uint16_t kGraphicsSegment = 0xA000;
 inline constexpr int kTicksPerSecond = 70;
 // How many idle polls the reader may make within one tick before the host gets to wait.
 inline constexpr int kPollsPerTick = 4;
+inline constexpr int kKeyBufferSize = 15;  // keys the BIOS buffer holds
 
 class Pc {
  public:
@@ -155,17 +156,22 @@ class Pc {
   [[noreturn]] void RuntimeError(int number);
 
   // --- What hosts feed in.
-  void PushKey(Key key);
-  void MoveMouse(int x, int y);  // driver units: 0..639, 0..199
-  void SetMouseButton(MouseButton button, bool down);
+  // Into the 15-key BIOS buffer; false when it is full and the key was not taken.
+  bool PushKey(Key key);
+  int KeyBufferRoom() const { return kKeyBufferSize - static_cast<int>(keys_.size()); }
+  // Driver units: 0..639, 0..199. A move or button from the user shows the pointer from then on
+  // (`reveal`); a touch screen's taps leave it hidden.
+  void MoveMouse(int x, int y, bool reveal = true);
+  void SetMouseButton(MouseButton button, bool down, bool reveal = true);
   void RequestClose() { closeRequested_ = true; }
 
   // --- What hosts read.
   WaitKind CurrentWait() const { return currentWait_; }
   bool MouseChangeUnseen() const { return mouseChangeUnseen_; }
   bool KeyWaiting() const { return pendingScan_.has_value() || !keys_.empty(); }
-  std::uint64_t Version() const { return version_; }  // changes whenever the display may differ
-  std::int64_t Tick() const;                          // 70 Hz ticks since the run started
+  std::uint64_t Version() const { return version_; }     // changes whenever the display may differ
+  std::int64_t Tick() const;                             // 70 Hz ticks since the run started
+  Clock::time_point TickStart(std::int64_t tick) const;  // when that tick begins
   bool IsGraphicsMode() const { return videoMode_ == 0x13; }
   std::span<const std::uint8_t> TextPage() const;  // the 4000 bytes the display shows
   std::span<const std::uint8_t> GraphicsMemory() const { return {graphics_.data(), 64000}; }
@@ -174,6 +180,8 @@ class Pc {
   bool CursorVisible() const;
   bool MousePresent() const { return config_.mousePresent; }
   bool MousePointerVisible() const { return config_.mousePresent && mouseCounter_ == 0; }
+  // What a host draws: the driver's pointer, once the user has moved the mouse or clicked.
+  bool MousePointerShown() const { return MousePointerVisible() && pointerRevealed_; }
   int MouseX() const { return mouseX_; }
   int MouseY() const { return mouseY_; }
   int Beeps() const { return beeps_; }
@@ -216,6 +224,7 @@ class Pc {
   int mouseY_ = 100;
   std::uint8_t mouseButtons_ = 0;
   bool mouseChangeUnseen_ = false;
+  bool pointerRevealed_ = false;
 
   WaitKind currentWait_ = WaitKind::None;
   std::int64_t pollTick_ = -1;

@@ -1,5 +1,5 @@
 // The renderer's rules: cell geometry, the ninth column, colours, blink, cursor, pointer, mode 13h.
-#include "hosts/render/display.h"
+#include "hosts/common/display.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "hosts/render/display.h"
-#include "hosts/render/png_file.h"
+#include "hosts/common/display.h"
+#include "hosts/common/png_file.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/render/display.h"
+#include "hosts/common/display.h"
 #include "platform/pc.h"
 #include "render/golden_png.h"
 #include "settings/font_table.h"

@@ -73,30 +73,6 @@ TEST(SdlKeys, KeyPressesGiveThePcsCharacterAndScanCode) {
   }
 }
 
-TEST(SdlKeys, TextGoesThroughTheCodePage) {
-  struct Case {
-    const char* utf8;
-    std::vector<std::uint8_t> characters;
-  };
-  const Case cases[] = {
-      {"a", {'a'}},       {"Z", {'Z'}},        {"á", {0xA0}}, {"ő", {0x93}},
-      {"Ő", {0xA7}},      {"ű", {0x96}},       {"Ű", {0x98}}, {"é", {0x82}},
-      {"Í", {0x8D}},      {"€", {}},  // not in the code page
-      {"ab", {'a', 'b'}}, {"x€y", {'x', 'y'}},
-  };
-  for (const Case& c : cases) {
-    const auto keys = sdl::TranslateText(c.utf8);
-    ASSERT_EQ(keys.size(), c.characters.size()) << c.utf8;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      EXPECT_EQ(keys[i].character, c.characters[i]) << c.utf8;
-    }
-  }
-  // Printable ASCII keeps its US scan code, as the PC keyboard gives it.
-  const auto keys = sdl::TranslateText("a");
-  ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(keys[0].scan, 30);
-}
-
 TEST(SdlKeys, F12AndAltEnterBelongToTheWindow) {
   struct Case {
     const char* what;

@@ -64,8 +64,10 @@ class SdlHostTest : public ::testing::Test {
   }
 
   void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-  // Lets the host take every queued event, without waiting.
-  void Pump() { host->WaitForInput(*pc, now); }
+  // Lets the host take every queued event at the program's polls, as its poll loops give them.
+  void Pump() {
+    for (int i = 0; i < platform::kPollsPerTick; ++i) pc->KeyPressed();
+  }
   void AtTick(std::int64_t tick) {
     now = start + std::chrono::microseconds((tick * 1'000'000 + 69) / 70);
   }

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/render/png_file.h"
+#include "hosts/common/png_file.h"
 #include "hosts/sdl/picture_layout.h"
 #include "render/golden_png.h"
 #include "support/archive_builder.h"

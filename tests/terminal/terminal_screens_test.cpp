@@ -166,10 +166,8 @@ TEST_F(TerminalHost, DosColoursAreExactInTrueColourAndNearestIn256) {
     for (int row = 0; row < 25; ++row) {
       const std::string attrRow = testsupport::DumpRow(attrs, row + 1);
       for (int column = 0; column < 80; ++column) {
-        int attr = std::stoi(attrRow.substr(column * 2, 2), nullptr, 16);
-        if (row == 12 && column == 40) {  // the mouse pointer, where the driver put it
-          attr = (attr & 0x88) | ((attr & 0x70) >> 4) | ((attr & 0x07) << 4);
-        }
+        // No mouse pointer over any cell: it shows once the mouse is used.
+        const int attr = std::stoi(attrRow.substr(column * 2, 2), nullptr, 16);
         const auto colour = [&](int dos) {
           return c.trueColour ? Rgb(dos) : 0x1000000 | nearest[dos];
         };

@@ -2,9 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "hosts/common/display.h"
+#include "hosts/common/page_text.h"
+#include "hosts/common/png_file.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/render/display.h"
-#include "hosts/render/png_file.h"
 #include "platform/page_sizes.h"
 #include "text/code_page.h"
 
@@ -26,14 +27,7 @@ bool WriteDump(const platform::Pc& pc, DumpKind kind, const std::string& path) {
   std::string out;
   switch (kind) {
     case DumpKind::Text:
-      for (int row = 1; row <= platform::kPageRows; ++row) {
-        for (int col = 1; col <= platform::kPageColumns; ++col) {
-          const std::uint8_t ch = page[platform::CellOffset(col, row)];
-          text::AppendUtf8(out, ch == 0 ? U' ' : text::ToUnicode(ch));
-        }
-        out.push_back('\n');
-      }
-      return WriteFileBytes(path, out);
+      return WriteFileBytes(path, common::PageText(page));
     case DumpKind::Attr: {
       static constexpr char kHex[] = "0123456789ABCDEF";
       for (int row = 1; row <= platform::kPageRows; ++row) {

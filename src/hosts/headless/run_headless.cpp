@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "hosts/common/run_reader.h"
 #include "hosts/headless/headless_host.h"
-#include "shell/entry.h"
 
 namespace headless {
 
@@ -34,13 +34,15 @@ int RunHeadless(platform::PcConfig config, const std::string& scriptPath) {
   HeadlessHost host(std::move(std::get<std::vector<Command>>(parsed)));
   // The virtual clock reads 12:00:00.00 at the start, so every run draws the same numbers.
   config.timeOfDayAtStart = std::chrono::hours(12);
-  platform::Pc pc(host, std::move(config));
-  const shell::RunOutcome outcome = shell::RunProgram(pc);
-  host.Finish(pc);
-  if (pc.OutOfPageStores() != 0) {
-    std::fprintf(stderr, "vx11: %llu stores outside the screen's page\n",
-                 static_cast<unsigned long long>(pc.OutOfPageStores()));
-  }
+  common::RunSteps steps;
+  steps.afterRun = [&host](const platform::Pc& pc) {
+    host.Finish(pc);
+    if (pc.OutOfPageStores() != 0) {
+      std::fprintf(stderr, "vx11: %llu stores outside the screen's page\n",
+                   static_cast<unsigned long long>(pc.OutOfPageStores()));
+    }
+  };
+  const shell::RunOutcome outcome = common::RunReaderOutcome(host, std::move(config), steps);
   shell::ReportOutcome(outcome);
   // Scripted checks must not pass on stale files: a failed dump outweighs the run's own status.
   if (host.Failed()) return kDumpFailedExitCode;

@@ -149,14 +149,4 @@ KeyDownResult TranslateKeyDown(const SDL_Keysym& keysym) {
   return {};
 }
 
-std::vector<platform::Key> TranslateText(std::string_view utf8) {
-  std::vector<platform::Key> keys;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const char32_t ch = text::DecodeUtf8(utf8, pos);
-    if (const auto byte = text::FromUnicode(ch)) keys.push_back(platform::CharacterKey(*byte));
-  }
-  return keys;
-}
-
 }  // namespace sdl

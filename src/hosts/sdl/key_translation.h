@@ -27,7 +27,4 @@ struct KeyDownResult {
 };
 KeyDownResult TranslateKeyDown(const SDL_Keysym& keysym);
 
-// The characters of a text event through the code page; characters it lacks are dropped.
-std::vector<platform::Key> TranslateText(std::string_view utf8);
-
 }  // namespace sdl

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "hosts/render/display.h"
-#include "hosts/render/png_file.h"
+#include "hosts/common/display.h"
+#include "hosts/common/png_file.h"
 
 namespace sdl {
 

@@ -1,9 +1,11 @@
 // Presenting and waiting for the window host; SDL's events into keys, mouse and close.
 #include "hosts/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "hosts/common/text_keys.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/screenshot.h"
 
@@ -12,87 +14,94 @@ namespace sdl {
 SdlHost::SdlHost(Window& window, std::filesystem::path screenshotFolder, ClockSource clock)
     : window_(window), screenshotFolder_(std::move(screenshotFolder)), clock_(std::move(clock)) {}
 
+namespace {
+// The bell's flash: long enough to be seen, short enough not to hide the page.
+constexpr auto kFlashLength = std::chrono::milliseconds(120);
+}  // namespace
+
+void SdlHost::StartFlash() {
+  flashSince_ = clock_();
+  ++flashes_;
+  needsDraw_ = true;
+}
+
+std::optional<platform::Clock::time_point> SdlHost::FlashEnd() const {
+  if (!flashSince_) return std::nullopt;
+  return *flashSince_ + kFlashLength;
+}
+
 void SdlHost::Present(const platform::Pc& pc) {
-  const render::RenderOptions options = render::LiveFrame(pc.Tick());
-  const bool phaseTurned = (shownUsesBlink_ && options.blinkOn != shownOptions_.blinkOn) ||
-                           (shownUsesCursor_ && options.cursorOn != shownOptions_.cursorOn);
-  if (!haveFrame_ || pc.Version() != shownVersion_ || phaseTurned) {
-    const render::Frame frame = render::RenderDisplay(pc, options);
+  if (bell_.Rang(pc) > 0) StartFlash();
+  if (const auto end = FlashEnd(); end && clock_() >= *end) {
+    flashSince_.reset();
+    needsDraw_ = true;
+  }
+  if (const auto options = frame_.Due(pc)) {
+    const render::Frame frame = render::RenderDisplay(pc, *options);
     window_.SetFrame(frame);
-    haveFrame_ = true;
-    shownVersion_ = pc.Version();
-    shownOptions_ = options;
-    shownUsesBlink_ = frame.usesBlink;
-    shownUsesCursor_ = frame.usesCursor;
+    frame_.Shown(pc, *options, frame);
     needsDraw_ = true;
     ++renders_;
   }
   if (needsDraw_) {
-    window_.Draw();
+    window_.Draw(flashSince_.has_value());
     needsDraw_ = false;
   }
 }
 
-namespace {
-constexpr auto kLongestHeldRelease = std::chrono::milliseconds(250);
-}  // namespace
-
-bool SdlHost::ReleaseHeldButtons(platform::Pc& pc) {
-  if (heldReleases_ == 0) return false;
-  if (pc.MouseChangeUnseen() && clock_() - heldSince_ < kLongestHeldRelease) {
-    return false;
-  }
-  for (const auto button : {platform::MouseButton::Left, platform::MouseButton::Right}) {
-    if (heldReleases_ & static_cast<std::uint8_t>(button)) pc.SetMouseButton(button, false);
-  }
-  heldReleases_ = 0;
-  return true;
-}
-
 void SdlHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) {
-  const auto bit = static_cast<std::uint8_t>(button);
   if (down) {
-    heldReleases_ &= static_cast<std::uint8_t>(~bit);  // pressed again: it stays down
-    pc.SetMouseButton(button, true);
-    return;
+    buttons_.Press(pc, button, clock_());
+  } else {
+    buttons_.Release(pc, button, clock_());
   }
-  if (pc.MouseChangeUnseen()) {
-    if (heldReleases_ == 0) heldSince_ = clock_();
-    heldReleases_ |= bit;
-    return;
-  }
-  pc.SetMouseButton(button, false);
 }
 
 void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
-  if (ReleaseHeldButtons(pc)) return;
-  // A key fed at an earlier wait that the reader has not taken yet (it was asking the mouse
-  // when the key came): one more pass lets it take the key now, not a tick later.
-  if (pc.KeyWaiting() && pc.CurrentWait() == platform::WaitKind::Poll) {
-    if (!keyPassGiven_) {
-      keyPassGiven_ = true;
-      return;
-    }
-  } else {
-    keyPassGiven_ = false;
+  idle_.BeginWait(pc, fed_);
+  fed_ = false;
+  if (buttons_.LetGoHeld(pc, clock_()) || keys_.Feed(pc)) {
+    fed_ = true;
+    return;
   }
+  if (keys_.ExtraPass(pc)) return;
   while (true) {
-    const auto now = clock_();
-    const int timeout =
-        deadline > now
-            ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count())
-            : 0;
+    const common::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
+    std::optional<platform::Clock::time_point> wakeAt;
+    if (wake.kind != common::WakeKind::InputOnly) wakeAt = wake.at;
+    if (const auto end = FlashEnd()) wakeAt = wakeAt ? std::min(*wakeAt, *end) : *end;
+    int timeout = -1;  // until an event
+    if (wakeAt) {
+      const auto now = clock_();
+      timeout = *wakeAt > now
+                    ? static_cast<int>(
+                          std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count())
+                    : 0;
+    }
     bool fed = false;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout)) {
+    const bool gotEvent = SDL_WaitEventTimeout(&event, timeout) != 0;
+    if (gotEvent) {
       fed = Handle(pc, event);
       while (SDL_PollEvent(&event)) fed = Handle(pc, event) || fed;
     }
-    if (needsDraw_ && haveFrame_) {
-      window_.Draw();
+    const auto now = clock_();
+    if (const auto end = FlashEnd(); end && now >= *end) {
+      flashSince_.reset();
+      needsDraw_ = true;
+    }
+    if (needsDraw_ && frame_.HaveFrame()) {
+      window_.Draw(flashSince_.has_value());
       needsDraw_ = false;
     }
-    if (fed || ReleaseHeldButtons(pc) || clock_() >= deadline) return;
+    fed = keys_.Feed(pc) || fed;
+    fed = buttons_.LetGoHeld(pc, now) || fed;
+    if (fed) {
+      fed_ = true;
+      return;
+    }
+    if (!gotEvent && timeout >= 0) return;  // the time to wake came
+    if (wake.kind != common::WakeKind::InputOnly && now >= wake.at) return;
   }
 }
 
@@ -115,7 +124,7 @@ bool SdlHost::HandleKeyDown(platform::Pc& pc, const SDL_Keysym& keysym) {
   const KeyDownResult result = TranslateKeyDown(keysym);
   suppressText_ = result.swallowsText;
   if (!result.key) return false;
-  pc.PushKey(*result.key);
+  keys_.Push(*result.key);
   return true;
 }
 
@@ -144,24 +153,22 @@ bool SdlHost::Handle(platform::Pc& pc, const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A button let go outside the window would never be seen released.
-          Button(pc, platform::MouseButton::Left, false);
-          Button(pc, platform::MouseButton::Right, false);
-          return true;
+          return buttons_.ReleaseAll(pc, clock_());
         default:
           needsDraw_ = true;  // exposed, resized, restored: draw the picture again
           return false;
       }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      haveFrame_ = false;  // the textures' contents are gone: render again at the next present
+      frame_.Forget();  // the textures' contents are gone: render again at the next present
       return true;
     case SDL_KEYDOWN:
       return HandleKeyDown(pc, event.key.keysym);
     case SDL_TEXTINPUT: {
       if (textOfLastPress) return false;
       bool any = false;
-      for (const platform::Key key : TranslateText(event.text.text)) {
-        pc.PushKey(key);
+      for (const platform::Key key : common::TranslateText(event.text.text)) {
+        keys_.Push(key);
         any = true;
       }
       return any;

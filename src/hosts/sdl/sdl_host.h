@@ -6,8 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
-#include "hosts/render/display.h"
+#include "hosts/common/bell.h"
+#include "hosts/common/button_gate.h"
+#include "hosts/common/display.h"
+#include "hosts/common/frame_tracker.h"
+#include "hosts/common/idle_rule.h"
+#include "hosts/common/key_feed.h"
 #include "hosts/sdl/sdl_window.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -23,14 +29,17 @@ class SdlHost : public platform::Host {
       Window& window, std::filesystem::path screenshotFolder,
       ClockSource clock = [] { return platform::Clock::now(); });
 
-  // Renders again only when the Pc's display changed or a blink phase it shows turned.
+  // Renders again only when the Pc's display changed or a blink phase it shows turned; the
+  // bell flashes the window.
   void Present(const platform::Pc& pc) override;
-  // Sleeps in SDL_WaitEventTimeout until an event that gives the Pc input, or the deadline.
+  // Sleeps in SDL_WaitEventTimeout until an event that gives the Pc input, or the deadline;
+  // once the reader only waits for input, until input or the next blink phase shown.
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
   platform::Clock::time_point Now() const override { return clock_(); }
 
-  // How many frames were rendered so far.
+  // How many frames were rendered so far, and how many times the bell flashed the window.
   int Renders() const { return renders_; }
+  int Flashes() const { return flashes_; }
 
  private:
   // Returns whether the event gave the Pc something (a key, the mouse, a request to close).
@@ -38,24 +47,24 @@ class SdlHost : public platform::Host {
   bool HandleKeyDown(platform::Pc& pc, const SDL_Keysym& keysym);
   void MoveMouse(platform::Pc& pc, int windowX, int windowY);
   void Button(platform::Pc& pc, platform::MouseButton button, bool down);
-  bool ReleaseHeldButtons(platform::Pc& pc);
+  void StartFlash();
+  // The flash's end, while one shows.
+  std::optional<platform::Clock::time_point> FlashEnd() const;
 
   Window& window_;
   std::filesystem::path screenshotFolder_;
   ClockSource clock_;
-  bool haveFrame_ = false;
-  std::uint64_t shownVersion_ = 0;
-  render::RenderOptions shownOptions_{};
-  bool shownUsesBlink_ = false;
-  bool shownUsesCursor_ = false;
+  common::FrameTracker frame_;
+  common::ButtonGate buttons_;
+  common::KeyFeed keys_;
+  common::IdleRule idle_;
+  common::BellWatch bell_;
+  bool fed_ = false;  // input given to the Pc since the last wait began
   bool needsDraw_ = false;
   bool suppressText_ = false;  // the text event of a key press already taken as a key
-  // Buttons let go before the program saw them pressed: the release waits until it has (or a
-  // quarter of a second), so a quick click is never lost between two polls of the driver.
-  std::uint8_t heldReleases_ = 0;
-  platform::Clock::time_point heldSince_{};
   int renders_ = 0;
-  bool keyPassGiven_ = false;  // one pass given to a key fed but not yet taken
+  int flashes_ = 0;
+  std::optional<platform::Clock::time_point> flashSince_;
 };
 
 }  // namespace sdl

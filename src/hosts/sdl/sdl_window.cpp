@@ -110,7 +110,7 @@ void Window::ToOutput(int& x, int& y) const {
   }
 }
 
-void Window::Draw() {
+void Window::Draw(bool flash) {
   SDL_Texture* shown = frameW_ == 0 ? nullptr : SourceTexture(frameW_, frameH_);
   const Rect r = Picture();
   const SDL_Rect place{r.x, r.y, r.w, r.h};
@@ -130,6 +130,12 @@ void Window::Draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (shown) SDL_RenderCopy(renderer_, shown, nullptr, &place);
+  if (flash) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 112);
+    SDL_RenderFillRect(renderer_, &place);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  }
   SDL_RenderPresent(renderer_);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/render/display.h"
+#include "hosts/common/display.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/sdl_options.h"
 
@@ -22,8 +22,9 @@ class Window {
 
   // Takes a new picture; Draw shows it.
   void SetFrame(const render::Frame& frame);
-  // Clears the window, draws the picture in its place and presents.
-  void Draw();
+  // Clears the window, draws the picture in its place and presents; `flash` lightens the
+  // picture for the bell.
+  void Draw(bool flash = false);
   void ToggleFullscreen();
 
   // The picture's place, in output pixels, for the current window size.

@@ -116,6 +116,8 @@ int SignalWakeFd() { return gWakePipe[0]; }
 
 bool SignalsArrived() { return gAny != 0; }
 
+bool CloseSignalArrived() { return gClose != 0; }
+
 SignalsSeen TakeSignals() {
   char buffer[64];
   while (gWakePipe[0] >= 0 && ::read(gWakePipe[0], buffer, sizeof buffer) > 0) {

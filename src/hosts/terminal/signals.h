@@ -29,6 +29,9 @@ int SignalWakeFd();
 // Whether a signal has come since the last take: a cheap test for every poll.
 bool SignalsArrived();
 
+// Whether a request to end (SIGTERM, SIGHUP, SIGINT) has come and not been taken yet.
+bool CloseSignalArrived();
+
 // Takes the signals seen since the last call.
 SignalsSeen TakeSignals();
 

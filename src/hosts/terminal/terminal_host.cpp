@@ -61,6 +61,7 @@ TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse,
   if (const char* path = std::getenv("VX11_TERMINAL_TRACE"); path && *path) {
     trace_ = std::fopen(path, "a");
   }
+  session_->SetGiveUp([this] { return closePending_ || CloseSignalArrived(); });
   TakeTerminal();
   InstallSignalHandlers(session_->Fd(), session_->Original(), session_->ResetSequence());
   SetTerminalTaken(true);
@@ -74,6 +75,7 @@ TerminalHost::~TerminalHost() {
   DeleteImages();
   SetTerminalTaken(false);
   session_->GiveBack();
+  session_->SetGiveUp(nullptr);
   RemoveSignalHandlers();
   if (trace_) {
     std::fprintf(trace_, "end: %llu bytes written\n",
@@ -121,6 +123,8 @@ bool TerminalHost::TooSmall(const platform::Pc& pc) const {
 void TerminalHost::Present(const platform::Pc& pc) {
   HandleSignals();
   if (session_->Gone()) return;
+  // The terminal's own bell (or its visual flash, as the user set it up).
+  if (bell_.Rang(pc) > 0) session_->Write("\a");
   if (!repaint_ && pc.Version() == drawnVersion_) return;
   Draw(pc);
 }
@@ -150,7 +154,7 @@ void TerminalHost::Draw(const platform::Pc& pc) {
     ComposeTooSmall(target_);
   } else {
     const int pointer =
-        pc.MousePointerVisible() ? (pc.MouseY() / 8) * kPageColumns + pc.MouseX() / 8 : -1;
+        pc.MousePointerShown() ? (pc.MouseY() / 8) * kPageColumns + pc.MouseX() / 8 : -1;
     ComposeTextPage(pc.TextPage(), pointer, origin_, target_);
   }
 
@@ -189,7 +193,9 @@ void TerminalHost::Draw(const platform::Pc& pc) {
     cursorOn_ = false;
   }
   frame += kFrameEnd;
-  session_->Write(frame);
+  // A frame the terminal did not take whole (its output held off while the reader was asked
+  // to close) leaves the screen unknown: the next one draws it all.
+  if (!session_->Write(frame) && !session_->Gone()) repaint_ = true;
   bytesWritten_ += frame.size();
   if (trace_) {
     const char* kind = !graphics                          ? (tooSmall ? "notice" : "text")

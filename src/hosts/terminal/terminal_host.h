@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/bell.h"
+#include "hosts/common/button_gate.h"
+#include "hosts/common/idle_rule.h"
+#include "hosts/common/key_feed.h"
 #include "hosts/terminal/graphics_mode.h"
 #include "hosts/terminal/grid.h"
 #include "hosts/terminal/input_decoder.h"
@@ -88,7 +92,11 @@ class TerminalHost : public platform::Host {
   std::deque<InputEvent> events_;
   std::optional<platform::Clock::time_point> escapeDeadline_;
   bool closePending_ = false;
-  bool keyPassGiven_ = false;  // one pass given to a key fed but not yet taken
+  common::KeyFeed keys_;
+  common::ButtonGate buttons_;
+  common::IdleRule idle_;
+  common::BellWatch bell_;
+  bool fed_ = false;  // input given to the Pc since the last wait began
 
   // VX11_TERMINAL_TRACE=FILE: each frame's size, and how long after the input it answers.
   std::FILE* trace_ = nullptr;

@@ -17,14 +17,6 @@ namespace {
 
 using platform::Clock;
 
-// Past this many waiting events a button change is handed over even if the reader has not
-// looked at the last one (it is not reading the mouse at all then).
-constexpr std::size_t kMaxQueuedEvents = 64;
-
-bool IsButtonEvent(const MouseEvent& event) {
-  return event.action == MouseAction::Press || event.action == MouseAction::Release;
-}
-
 }  // namespace
 
 void TerminalHost::ReadInput() {
@@ -56,27 +48,30 @@ void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     pc.RequestClose();
     return;
   }
-  if (FeedEvents(pc)) return;
-  // A key fed at an earlier wait that the reader has not taken yet (it was asking the mouse
-  // when the key came): one more pass lets it take the key now, not a tick later.
-  if (pc.KeyWaiting()) {
-    if (!keyPassGiven_) {
-      keyPassGiven_ = true;
-      return;
-    }
-  } else {
-    keyPassGiven_ = false;
+  idle_.BeginWait(pc, fed_);
+  fed_ = false;
+  if (FeedEvents(pc)) {
+    fed_ = true;
+    return;
   }
+  if (keys_.ExtraPass(pc)) return;
 
-  auto wake = deadline;
-  if (escapeDeadline_) wake = std::min(wake, *escapeDeadline_);
-  const auto wait = std::max(wake - Clock::now(), Clock::duration::zero());
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-  timespec timeout{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+  // The terminal blinks and shows the cursor itself: once the reader only waits for input,
+  // nothing here changes before input comes.
+  const common::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), nullptr);
+  std::optional<Clock::time_point> wakeAt;
+  if (wake.kind != common::WakeKind::InputOnly) wakeAt = wake.at;
+  if (escapeDeadline_) wakeAt = wakeAt ? std::min(*wakeAt, *escapeDeadline_) : *escapeDeadline_;
+  timespec timeout{};
+  if (wakeAt) {
+    const auto wait = std::max(*wakeAt - Clock::now(), Clock::duration::zero());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    timeout = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+  }
   pollfd fds[2] = {{session_->Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   const nfds_t count = (fds[1].fd >= 0 && !session_->Gone()) ? 2 : 1;
   if (session_->Gone()) fds[0].fd = -1;
-  const int ready = ::ppoll(fds, count, &timeout, nullptr);
+  const int ready = ::ppoll(fds, count, wakeAt ? &timeout : nullptr, nullptr);
   if (ready > 0 && fds[0].revents != 0) ReadInput();
   if (escapeDeadline_ && Clock::now() >= *escapeDeadline_) {
     std::vector<InputEvent> decoded;
@@ -90,42 +85,32 @@ void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     pc.RequestClose();
     return;
   }
-  FeedEvents(pc);
+  fed_ = FeedEvents(pc);
 }
 
 bool TerminalHost::FeedEvents(platform::Pc& pc) {
-  bool fed = false;
-  bool mouseHeld = false;  // a button change the reader has not seen holds back later mouse input
+  bool fed = buttons_.LetGoHeld(pc, Clock::now());
   const bool tooSmall = TooSmall(pc);
-  for (auto it = events_.begin(); it != events_.end();) {
-    if (const auto* report = std::get_if<TerminalReport>(&*it)) {
+  for (const InputEvent& event : events_) {
+    if (const auto* report = std::get_if<TerminalReport>(&event)) {
       TakeReport(*report);  // an answer that came after the start's wait
-      it = events_.erase(it);
       continue;
     }
-    if (const auto* key = std::get_if<platform::Key>(&*it)) {
+    if (const auto* key = std::get_if<platform::Key>(&event)) {
       if (!tooSmall) {
-        pc.PushKey(*key);
+        keys_.Push(*key);
       } else if (key->character == 3) {
         closePending_ = true;  // Ctrl+C leaves while the page cannot be shown
         pc.RequestClose();
       }
-      it = events_.erase(it);
       fed = true;
       continue;
     }
-    const MouseEvent& mouse = std::get<MouseEvent>(*it);
-    const bool overfull = events_.size() > kMaxQueuedEvents;
-    if (mouseHeld || (IsButtonEvent(mouse) && pc.MouseChangeUnseen() && !overfull)) {
-      mouseHeld = true;
-      ++it;
-      continue;
-    }
-    if (!tooSmall) ApplyMouse(pc, mouse);
-    it = events_.erase(it);
+    if (!tooSmall) ApplyMouse(pc, std::get<MouseEvent>(event));
     fed = true;
   }
-  return fed;
+  events_.clear();
+  return keys_.Feed(pc) || fed;
 }
 
 void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
@@ -133,7 +118,7 @@ void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
     // The wheel scrolls as the arrow keys do, in text mode only: in a picture a key would
     // leave it.
     if (!pc.IsGraphicsMode()) {
-      pc.PushKey(platform::PcKey(
+      keys_.Push(platform::PcKey(
           event.action == MouseAction::WheelUp ? platform::NamedKey::Up : platform::NamedKey::Down,
           {}));
     }
@@ -169,14 +154,15 @@ void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
       if (!inside && !pc.IsGraphicsMode()) break;
       if (event.button == 1) break;  // the PC driver knows two buttons
       pc.MoveMouse(x, y);
-      pc.SetMouseButton(
-          event.button == 0 ? platform::MouseButton::Left : platform::MouseButton::Right, true);
+      buttons_.Press(pc,
+                     event.button == 0 ? platform::MouseButton::Left : platform::MouseButton::Right,
+                     Clock::now());
       break;
     case MouseAction::Release:
       if (event.button == 1) break;
       pc.MoveMouse(x, y);
-      if (event.button != 2) pc.SetMouseButton(platform::MouseButton::Left, false);
-      if (event.button != 0) pc.SetMouseButton(platform::MouseButton::Right, false);
+      if (event.button != 2) buttons_.Release(pc, platform::MouseButton::Left, Clock::now());
+      if (event.button != 0) buttons_.Release(pc, platform::MouseButton::Right, Clock::now());
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace terminal {
 
@@ -63,6 +64,9 @@ void TerminalSession::Take(bool mouse) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   ::tcsetattr(fd_, TCSADRAIN, &raw);
+  // Writes wait in poll(), where a signal is seen, never in write().
+  if (originalFlags_ < 0) originalFlags_ = ::fcntl(fd_, F_GETFL);
+  if (originalFlags_ >= 0) ::fcntl(fd_, F_SETFL, originalFlags_ | O_NONBLOCK);
   mouse_ = mouse;
   std::string enter = caps_.enterScreen + caps_.keypadOn + caps_.wrapOff + caps_.hideCursor;
   if (mouse_) enter += kMouseOn;
@@ -88,7 +92,9 @@ std::string TerminalSession::ResetSequence() const {
 void TerminalSession::GiveBack() {
   if (!taken_) return;
   Write(ResetSequence());
-  ::tcsetattr(fd_, TCSADRAIN, &original_);
+  if (originalFlags_ >= 0) ::fcntl(fd_, F_SETFL, originalFlags_);
+  // TCSADRAIN would wait for output the terminal may never take.
+  ::tcsetattr(fd_, giveUp_ && giveUp_() ? TCSANOW : TCSADRAIN, &original_);
   taken_ = false;
 }
 
@@ -96,8 +102,8 @@ TerminalSize TerminalSession::Size() const {
   TerminalSize size;
   winsize ws{};
   if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    size.width = ws.ws_col;
-    size.height = ws.ws_row;
+    size.width = std::min<int>(ws.ws_col, kMostColumns);
+    size.height = std::min<int>(ws.ws_row, kMostRows);
     if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
       const double cellWidth = static_cast<double>(ws.ws_xpixel) / ws.ws_col;
       const double cellHeight = static_cast<double>(ws.ws_ypixel) / ws.ws_row;
@@ -110,20 +116,32 @@ TerminalSize TerminalSession::Size() const {
 }
 
 bool TerminalSession::Write(std::string_view bytes) {
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> giveUpAt;
   while (!gone_ && !bytes.empty()) {
+    if (!giveUpAt && giveUp_ && giveUp_()) giveUpAt = Clock::now() + kGiveUpGrace;
+    if (giveUpAt && Clock::now() >= *giveUpAt) return false;
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A signal ends the poll early (handlers never restart it), so a request to close is
+      // seen at once; the limit only bounds the grace.
+      int timeout = -1;
+      if (giveUpAt) {
+        timeout = static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(*giveUpAt - Clock::now()).count());
+        timeout = std::max(timeout, 0);
+      }
       pollfd out{fd_, POLLOUT, 0};
-      ::poll(&out, 1, 100);
+      ::poll(&out, 1, timeout);
     } else {
       gone_ = true;  // hung up: nothing more can be shown
     }
   }
-  return !gone_;
+  return !gone_ && bytes.empty();
 }
 
 }  // namespace terminal

@@ -3,6 +3,8 @@
 
 #include <termios.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,8 +43,18 @@ class TerminalSession {
   const TerminalCaps& Caps() const { return caps_; }
   TerminalSize Size() const;
 
-  // Writes all of `bytes`; false (and no more writes) once the terminal is gone.
+  // Writes all of `bytes`, waiting in poll() while the terminal holds its output off (flow
+  // control, a stopped pane). Once `giveUp` says so (the reader is asked to close), the rest
+  // gets kGiveUpGrace more and is then left unwritten, so a blocked terminal never keeps the
+  // reader from ending. False when not all was written; no more writes once the terminal is
+  // gone.
   bool Write(std::string_view bytes);
+  void SetGiveUp(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
+
+  static constexpr auto kGiveUpGrace = std::chrono::milliseconds(1500);
+  // Larger sizes are taken as this much: what the host allocates stays bounded.
+  static constexpr int kMostColumns = 1024;
+  static constexpr int kMostRows = 512;
   bool Gone() const { return gone_; }
   void MarkGone() { gone_ = true; }
 
@@ -59,6 +71,8 @@ class TerminalSession {
   bool taken_ = false;
   bool mouse_ = false;
   bool gone_ = false;
+  int originalFlags_ = -1;
+  std::function<bool()> giveUp_;
 };
 
 }  // namespace terminal

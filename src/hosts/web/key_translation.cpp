@@ -131,18 +131,4 @@ std::optional<platform::Key> TranslateKey(std::string_view code, std::string_vie
   return platform::Key{*byte, scan};
 }
 
-std::vector<platform::Key> TranslateText(std::string_view utf8) {
-  std::vector<platform::Key> keys;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const char32_t ch = text::DecodeUtf8(utf8, pos);
-    if (ch == '\n' || ch == '\r') {
-      keys.push_back(platform::PcKey(NamedKey::Enter, {}));
-    } else if (const auto byte = text::FromUnicode(ch)) {
-      keys.push_back(platform::CharacterKey(*byte));
-    }
-  }
-  return keys;
-}
-
 }  // namespace web

@@ -26,8 +26,4 @@ enum KeyModifier : int {
 std::optional<platform::Key> TranslateKey(std::string_view code, std::string_view key,
                                           int modifiers);
 
-// Typed text (an on-screen keyboard's input) through the code page; characters it lacks are
-// dropped.
-std::vector<platform::Key> TranslateText(std::string_view utf8);
-
 }  // namespace web

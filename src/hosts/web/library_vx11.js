@@ -33,6 +33,12 @@ mergeInto(LibraryManager.library, {
     Module.vx11Page.offerPrintout(HEAPU8.slice(data, data + size));
   },
 
+  // The page listens for 'vx11-bell' on its document (or offers page.bell) to sound and flash.
+  vx11_bell: function() {
+    if (Module.vx11Page.bell) Module.vx11Page.bell();
+    document.dispatchEvent(new CustomEvent('vx11-bell'));
+  },
+
   vx11_ended: function(exitCode) {
     Module.vx11Page.ended(exitCode);
   },

@@ -32,6 +32,10 @@ void vx11_store_file(const char* name, const std::uint8_t* data, int size);
 // Offers a finished printout (UTF-8 text) as a download.
 void vx11_offer_printout(const std::uint8_t* data, int size);
 
+// The bell rang (character 7 on the console): the page gives its sign, a short tone and a
+// brief flash, or the flash alone where sound is off.
+void vx11_bell();
+
 // The run is over, with this exit code; its report line, if any, went to standard output.
 void vx11_ended(int exitCode);
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "hosts/common/page_text.h"
+#include "hosts/common/text_keys.h"
 #include "hosts/web/key_translation.h"
 #include "program.h"
 #include "settings/line_html.h"
@@ -55,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE int vx11_key(const char* code, const char* key, int modifie
 EMSCRIPTEN_KEEPALIVE int vx11_text(const char* utf8) {
   if (!web::Running()) return 0;
   int fed = 0;
-  for (const platform::Key key : web::TranslateText(utf8)) {
+  for (const platform::Key key : common::TranslateText(utf8)) {
     if (web::activeHost->Key(*web::activePc, key)) ++fed;
   }
   return fed;
@@ -92,13 +94,7 @@ EMSCRIPTEN_KEEPALIVE const char* vx11_screen_text() {
   static std::string text;
   text.clear();
   if (!web::Running()) return text.c_str();
-  const auto page = web::activePc->TextPage();
-  for (int row = 0; row < 25; ++row) {
-    std::uint8_t line[80];
-    for (int column = 0; column < 80; ++column) line[column] = page[(row * 80 + column) * 2];
-    text += text::BytesToUtf8(line);
-    text += '\n';
-  }
+  text = common::PageText(web::activePc->TextPage());
   return text.c_str();
 }
 

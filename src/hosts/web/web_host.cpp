@@ -12,16 +12,6 @@ namespace web {
 
 namespace {
 
-constexpr auto kLongestHeldRelease = std::chrono::milliseconds(250);
-// Waits with nothing new before the host sleeps until input: the reader has settled.
-constexpr int kQuietWaitsBeforeSleep = 2;
-// The cursor's blink phase is the shorter one; the characters' phase turns with every other.
-constexpr std::int64_t kPhaseTicks = 8;
-
-constexpr std::uint8_t Bit(platform::MouseButton button) {
-  return static_cast<std::uint8_t>(button);
-}
-
 struct Region {
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -59,13 +49,9 @@ Region ChangedRegion(const std::vector<std::uint8_t>& before,
 WebHost::WebHost(BrowserFiles& files) : files_(files) {}
 
 void WebHost::DrawIfChanged(const platform::Pc& pc) {
-  render::RenderOptions options = render::LiveFrame(pc.Tick());
-  options.drawPointer = options.drawPointer && mouseSeen_;
-  const bool phaseTurned = (shownUsesBlink_ && options.blinkOn != shownOptions_.blinkOn) ||
-                           (shownUsesCursor_ && options.cursorOn != shownOptions_.cursorOn);
-  const bool pointerTurned = options.drawPointer != shownOptions_.drawPointer;
-  if (haveFrame_ && pc.Version() == shownVersion_ && !phaseTurned && !pointerTurned) return;
-  const render::Frame frame = render::RenderDisplay(pc, options);
+  const auto options = frame_.Due(pc);
+  if (!options) return;
+  const render::Frame frame = render::RenderDisplay(pc, *options);
   const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
   nextRgba_.resize(pixels * 4);
   for (std::size_t i = 0; i < pixels; ++i) {
@@ -74,7 +60,7 @@ void WebHost::DrawIfChanged(const platform::Pc& pc) {
     nextRgba_[i * 4 + 2] = frame.rgb[i * 3 + 2];
     nextRgba_[i * 4 + 3] = 0xFF;
   }
-  const bool sameSize = haveFrame_ && frame.width == shownWidth_ && frame.height == shownHeight_;
+  const bool sameSize = frame_.HaveFrame() && frame.width == shownWidth_ && frame.height == shownHeight_;
   const Region changed = sameSize ? ChangedRegion(rgba_, nextRgba_, frame.width, frame.height)
                                   : Region{0, 0, frame.width, frame.height};
   rgba_.swap(nextRgba_);
@@ -82,67 +68,45 @@ void WebHost::DrawIfChanged(const platform::Pc& pc) {
     vx11_draw(rgba_.data(), frame.width, frame.height, changed.x, changed.y, changed.width,
               changed.height);
   }
-  haveFrame_ = true;
+  frame_.Shown(pc, *options, frame);
   shownWidth_ = frame.width;
   shownHeight_ = frame.height;
-  shownVersion_ = pc.Version();
-  shownOptions_ = options;
-  shownUsesBlink_ = frame.usesBlink;
-  shownUsesCursor_ = frame.usesCursor;
-}
-
-bool WebHost::MaySleepUntilInput(const platform::Pc& pc) const {
-  if (quietWaits_ < kQuietWaitsBeforeSleep || buttonsDown_ != 0 || heldReleases_ != 0) {
-    return false;  // a held button scrolls at the frame rate
-  }
-  switch (pc.CurrentWait()) {
-    case platform::WaitKind::BlockingKeyRead:
-      return true;  // only a key ends it; the mouse is not asked
-    case platform::WaitKind::Poll:
-      return !pc.KeyWaiting() && !pc.MouseChangeUnseen();
-    case platform::WaitKind::None:
-      return false;  // a retrace wait is timed by nature
-  }
-  return false;
 }
 
 void WebHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
-  if (!fed_ && pc.Version() == lastWaitVersion_) {
-    quietWaits_ = std::min(quietWaits_ + 1, kQuietWaitsBeforeSleep);
-  } else {
-    quietWaits_ = 0;
-  }
+  idle_.BeginWait(pc, fed_);
   fed_ = false;
-  lastWaitVersion_ = pc.Version();
-  if (ReleaseHeldButtons(pc)) {
+  if (buttons_.LetGoHeld(pc, Now()) || keys_.Feed(pc)) {
     fed_ = true;
     return;
   }
+  if (keys_.ExtraPass(pc)) return;
   DrawIfChanged(pc);
+  if (bell_.Rang(pc) > 0) vx11_bell();
   files_.StoreChangedFiles();
   // Every poll ends a printout under way before it waits; a retrace wait does not.
   if (pc.CurrentWait() != platform::WaitKind::None) files_.OfferPrintout();
 
-  if (MaySleepUntilInput(pc)) {
-    if (!shownUsesBlink_ && !shownUsesCursor_) {
-      vx11_wait(0, kWakeOnInputOnly);
-      return;
-    }
-    // Awake again when the next blink phase has begun (the current tick may be part gone).
-    const std::int64_t tick = pc.Tick();
-    const std::int64_t next = (tick / kPhaseTicks + 1) * kPhaseTicks;
-    vx11_wait(static_cast<double>(next - tick) * 1000.0 / platform::kTicksPerSecond,
-              kWakeAtBlinkPhase);
-    return;
-  }
+  const common::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
   const auto now = Now();
   const double delay =
-      deadline > now ? std::chrono::duration<double, std::milli>(deadline - now).count() : 0.0;
-  vx11_wait(delay, kWakeAtDeadline);
+      wake.at > now ? std::chrono::duration<double, std::milli>(wake.at - now).count() : 0.0;
+  switch (wake.kind) {
+    case common::WakeKind::InputOnly:
+      vx11_wait(0, kWakeOnInputOnly);
+      return;
+    case common::WakeKind::BlinkPhase:
+      vx11_wait(delay, kWakeAtBlinkPhase);
+      return;
+    case common::WakeKind::Deadline:
+      vx11_wait(delay, kWakeAtDeadline);
+      return;
+  }
 }
 
 bool WebHost::Key(platform::Pc& pc, platform::Key key) {
-  pc.PushKey(key);
+  keys_.Push(key);
+  keys_.Feed(pc);
   fed_ = true;
   return true;
 }
@@ -150,59 +114,34 @@ bool WebHost::Key(platform::Pc& pc, platform::Key key) {
 bool WebHost::Pointer(platform::Pc& pc, double x, double y, double width, double height,
                       bool mouse) {
   if (!pc.MousePresent() || !(width > 0) || !(height > 0)) return false;
-  if (mouse && !mouseSeen_) {
-    mouseSeen_ = true;
-    fed_ = true;  // the pointer appears at the next wait
-  }
   const auto scale = [](double offset, double span, int units) {
     const double at = std::floor(offset / span * units);
     return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(units - 1)));
   };
   const int driverX = scale(x, width, 640);
   const int driverY = scale(y, height, 200);
-  if (driverX == pc.MouseX() && driverY == pc.MouseY()) return false;
-  pc.MoveMouse(driverX, driverY);
+  const bool reveals = mouse && !pc.MousePointerShown();
+  if (driverX == pc.MouseX() && driverY == pc.MouseY() && !reveals) return false;
+  pc.MoveMouse(driverX, driverY, mouse);
   fed_ = true;
   return true;
 }
 
 bool WebHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) {
   if (!pc.MousePresent()) return false;
-  const std::uint8_t bit = Bit(button);
   if (down) {
-    heldReleases_ &= static_cast<std::uint8_t>(~bit);  // pressed again: it stays down
-    buttonsDown_ |= bit;
-    pc.SetMouseButton(button, true);
+    buttons_.Press(pc, button, Now(), false);
   } else {
-    if ((buttonsDown_ & bit) == 0) return false;
-    buttonsDown_ &= static_cast<std::uint8_t>(~bit);
-    if (pc.MouseChangeUnseen()) {
-      if (heldReleases_ == 0) heldSince_ = Now();
-      heldReleases_ |= bit;
-    } else {
-      pc.SetMouseButton(button, false);
-    }
+    buttons_.Release(pc, button, Now(), false);
   }
   fed_ = true;
   return true;
 }
 
 bool WebHost::LetGoOfButtons(platform::Pc& pc) {
-  bool any = false;
-  for (const auto button : {platform::MouseButton::Left, platform::MouseButton::Right}) {
-    if (buttonsDown_ & Bit(button)) any = Button(pc, button, false) || any;
-  }
+  const bool any = buttons_.ReleaseAll(pc, Now());
+  fed_ = fed_ || any;
   return any;
-}
-
-bool WebHost::ReleaseHeldButtons(platform::Pc& pc) {
-  if (heldReleases_ == 0) return false;
-  if (pc.MouseChangeUnseen() && Now() - heldSince_ < kLongestHeldRelease) return false;
-  for (const auto button : {platform::MouseButton::Left, platform::MouseButton::Right}) {
-    if (heldReleases_ & Bit(button)) pc.SetMouseButton(button, false);
-  }
-  heldReleases_ = 0;
-  return true;
 }
 
 void WebHost::BeforeRead(std::string_view name, std::uint64_t offset, std::size_t size) {

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/render/display.h"
+#include "hosts/common/bell.h"
+#include "hosts/common/button_gate.h"
+#include "hosts/common/display.h"
+#include "hosts/common/frame_tracker.h"
+#include "hosts/common/idle_rule.h"
+#include "hosts/common/key_feed.h"
 #include "hosts/web/browser_files.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -19,9 +24,9 @@ class WebHost : public platform::Host {
   // Nothing reaches the screen before the browser gets control again, so the frame is drawn
   // just before each sleep instead.
   void Present(const platform::Pc&) override {}
-  // Draws what changed, stores changed files, then sleeps once in the page: until input or
-  // the deadline, at the first animation frame past it. A reader that has waited twice with
-  // nothing new while it only waits for input sleeps until input (or the next blink phase).
+  // Draws what changed, rings the page's bell, stores changed files, then sleeps once in the
+  // page: until input or the deadline, at the first animation frame past it. A reader that
+  // only waits for input sleeps until input (or the next blink phase).
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
   platform::Clock::time_point Now() const override { return platform::Clock::now(); }
   // The archive arrives over the network: a read of bytes not there yet waits for them.
@@ -30,7 +35,8 @@ class WebHost : public platform::Host {
   // Input from the page, taken while the reader sleeps; each says whether the Pc got anything.
   bool Key(platform::Pc& pc, platform::Key key);
   // A pointer at (x, y) on the picture shown width x height (any unit), to the driver's space.
-  // The driver's pointer is drawn once a mouse (not a finger) has moved.
+  // The driver's pointer is drawn once a mouse (not a finger) has moved; a button never shows
+  // it, since a finger's tap comes as one.
   bool Pointer(platform::Pc& pc, double x, double y, double width, double height, bool mouse);
   bool Button(platform::Pc& pc, platform::MouseButton button, bool down);
   // The page lost the focus: a button let go elsewhere would never be seen released.
@@ -42,30 +48,19 @@ class WebHost : public platform::Host {
 
  private:
   void DrawIfChanged(const platform::Pc& pc);
-  bool ReleaseHeldButtons(platform::Pc& pc);
-  bool MaySleepUntilInput(const platform::Pc& pc) const;
 
   BrowserFiles& files_;
-  bool haveFrame_ = false;
-  std::uint64_t shownVersion_ = 0;
-  render::RenderOptions shownOptions_{};
-  bool shownUsesBlink_ = false;
-  bool shownUsesCursor_ = false;
+  common::FrameTracker frame_;
+  common::ButtonGate buttons_;
+  common::KeyFeed keys_;
+  common::IdleRule idle_;
+  common::BellWatch bell_;
   int shownWidth_ = 0;
   int shownHeight_ = 0;
   std::vector<std::uint8_t> rgba_;  // the frame shown, and the one made to replace it
   std::vector<std::uint8_t> nextRgba_;
 
   bool fed_ = false;  // input arrived since the last wait began
-  std::uint64_t lastWaitVersion_ = 0;
-  int quietWaits_ = 0;
-
-  bool mouseSeen_ = false;
-  std::uint8_t buttonsDown_ = 0;
-  // Buttons let go before the program saw them pressed (a quick tap): the release waits until
-  // it has, or a quarter of a second, so a click is never lost between two polls of the driver.
-  std::uint8_t heldReleases_ = 0;
-  platform::Clock::time_point heldSince_{};
 };
 
 }  // namespace web

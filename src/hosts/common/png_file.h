@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/render/display.h"
+#include "hosts/common/display.h"
 
 namespace render {
 

@@ -1,5 +1,5 @@
 // Drawing the text page with the loaded font, or mode 13h through the DAC, into an RGB frame.
-#include "hosts/render/display.h"
+#include "hosts/common/display.h"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +71,7 @@ void DrawTextMode(const platform::Pc& pc, const RenderOptions& options, Frame& f
   const auto cursorLines = CursorLinesFor(pc.ReadCursorShape());
   const bool cursorShown = pc.CursorVisible() && cursorLines.has_value();
   const int pointerCell = (pc.MouseY() / 8) * 80 + pc.MouseX() / 8;
-  const bool pointerShown = options.drawPointer && pc.MousePointerVisible();
+  const bool pointerShown = options.drawPointer && pc.MousePointerShown();
 
   for (int cell = 0; cell < 2000; ++cell) {
     const std::uint8_t ch = page[cell * 2];

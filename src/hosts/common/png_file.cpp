@@ -1,5 +1,5 @@
 // PNG output and input through libpng.
-#include "hosts/render/png_file.h"
+#include "hosts/common/png_file.h"
 
 #include <cstdio>
 

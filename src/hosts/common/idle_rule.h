@@ -1,0 +1,44 @@
+// How long a host may sleep: the Pc's deadline while the program is busy, and once it has
+// settled and only waits for input, until input or the next change the screen makes by itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "hosts/common/frame_tracker.h"
+#include "platform/pc.h"
+
+namespace common {
+
+enum class WakeKind : std::uint8_t {
+  Deadline,    // the Pc's deadline: a retrace, a timed step, a poll loop still busy
+  BlinkPhase,  // the next blink phase of the frame shown; input sooner
+  InputOnly,   // nothing on the screen can change before input
+};
+
+struct Wake {
+  WakeKind kind = WakeKind::Deadline;
+  platform::Clock::time_point at{};  // unused for InputOnly
+};
+
+class IdleRule {
+ public:
+  // At the start of every wait: whether the host gave the Pc input since the last one.
+  void BeginWait(const platform::Pc& pc, bool fedSinceLastWait);
+  // When to wake. The program has settled once it waited twice with no input and no change to
+  // the screen; then a key poll, a mouse poll with nothing unseen, or a blocking key read may
+  // sleep until input. A button held down (the program may scroll at the frame rate), a held
+  // release and a retrace wait keep the Pc's deadline. `frame` is what the host shows; none
+  // where the screen shows blink phases by itself (a terminal).
+  Wake Plan(const platform::Pc& pc, platform::Deadline deadline, bool buttonsBusy,
+            const FrameTracker* frame) const;
+  bool Settled() const { return quietWaits_ >= kQuietWaitsBeforeSleep; }
+
+  static constexpr int kQuietWaitsBeforeSleep = 2;
+
+ private:
+  std::uint64_t lastVersion_ = 0;
+  int quietWaits_ = 0;
+};
+
+}  // namespace common

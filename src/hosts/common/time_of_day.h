@@ -1,0 +1,11 @@
+// The local time of day, which seeds the reader's random numbers.
+#pragma once
+
+#include <chrono>
+
+namespace common {
+
+// Milliseconds since local midnight.
+std::chrono::milliseconds LocalTimeOfDay();
+
+}  // namespace common
