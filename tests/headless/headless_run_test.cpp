@@ -107,3 +107,27 @@ TEST(HeadlessRun, AScriptLineLongerThanTheLimitIsAnErrorBeforeTheRun) {
 }
 
 }  // namespace
+
+// The width a PNG dump's header gives: 720 for the text screen, 320 for a picture.
+int PngWidth(const std::string& png) {
+  if (png.size() < 24) return -1;
+  int width = 0;
+  for (int i = 16; i < 20; ++i) width = width * 256 + static_cast<unsigned char>(png[i]);
+  return width;
+}
+
+// The click that ends a picture is over the menu row that opened it; the menu behind must not
+// take it as a new choice, or the picture would come straight back.
+TEST(HeadlessRun, TheClickThatEndsAPictureDoesNotOpenItAgain) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  // The logo, then "Az új mázolmányok"; row 10 is its first picture.
+  const auto result = RunScript(folder,
+                                "key Space\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+                                "click 40 10\npng shown.png\nclick 40 10\npng after.png\n"
+                                "key Esc\nkey Esc\n",
+                                {"s", "v", "1"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(PngWidth(ReadText(folder.File("shown.png"))), 320) << "the click opens the picture";
+  EXPECT_EQ(PngWidth(ReadText(folder.File("after.png"))), 720) << "the menu is back, and stays";
+}

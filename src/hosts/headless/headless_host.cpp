@@ -14,8 +14,16 @@ void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   const auto letTimePass = [&] {
     if (deadline > now_) now_ = deadline;
   };
-  // A retrace wait takes no command: time moves on to the next tick.
-  if (kind == platform::WaitKind::None) return letTimePass();
+  // A retrace wait takes no command: time moves on to the next tick. A click's release comes
+  // then at the latest, as a button is up long before a fade ends: the click that ends a
+  // picture is not seen again by the menu behind it.
+  if (kind == platform::WaitKind::None) {
+    if (pendingRelease_) {
+      pc.SetMouseButton(*pendingRelease_, false);
+      pendingRelease_.reset();
+    }
+    return letTimePass();
+  }
   if (kind == platform::WaitKind::Poll) {
     // While a key is waiting or a button change is unseen, the next command waits, so that a
     // dump shows the screen after the earlier input was handled. A poll loop that goes a whole

@@ -1,0 +1,278 @@
+// The rules every host shares: the held release of a quick click, the key queue in front of the
+// BIOS buffer, when a host may sleep past the Pc's deadline, the page as text, typed text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "hosts/common/button_gate.h"
+#include "hosts/common/frame_tracker.h"
+#include "hosts/common/idle_rule.h"
+#include "hosts/common/key_feed.h"
+#include "hosts/common/page_text.h"
+#include "hosts/common/text_keys.h"
+#include "platform/pc_keys.h"
+
+namespace {
+
+using platform::Clock;
+using platform::MouseButton;
+using platform::WaitKind;
+
+// A host whose every wait runs the test's step with the Pc in that wait, then lets time pass to
+// the wait's deadline.
+class StepHost : public platform::Host {
+ public:
+  void Present(const platform::Pc&) override {}
+  void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override {
+    lastDeadline = deadline;
+    if (step) step(pc);
+    if (deadline > now) now = deadline;
+  }
+  Clock::time_point Now() const override { return now; }
+
+  std::function<void(platform::Pc&)> step;
+  Clock::time_point now{};
+  Clock::time_point lastDeadline{};
+};
+
+std::uint16_t Buttons(platform::Pc& pc) {
+  platform::Registers regs;
+  regs.ax = 3;
+  pc.MouseInterrupt(regs);
+  return regs.bx;
+}
+
+// Runs `step` inside one wait of the kind given (a poll or a retrace wait).
+void InWait(StepHost& host, platform::Pc& pc, WaitKind kind,
+            const std::function<void(platform::Pc&)>& step) {
+  bool ran = false;
+  host.step = [&](platform::Pc& inside) {
+    if (ran || inside.CurrentWait() != kind) return;
+    ran = true;
+    step(inside);
+    if (kind == WaitKind::BlockingKeyRead) inside.PushKey(platform::CharacterKey('k'));
+  };
+  for (int i = 0; i < 64 && !ran; ++i) {
+    switch (kind) {
+      case WaitKind::None:
+        pc.WaitForRetraceStart();
+        break;
+      case WaitKind::Poll:
+        // A key poll leaves the driver's news to the test; with a key waiting it would not
+        // wait, and a mouse poll does.
+        if (pc.KeyWaiting()) {
+          Buttons(pc);
+        } else {
+          pc.KeyPressed();
+        }
+        break;
+      case WaitKind::BlockingKeyRead:
+        pc.ReadKey();
+        break;
+    }
+  }
+  host.step = nullptr;
+  ASSERT_TRUE(ran);
+}
+
+struct Fixture {
+  StepHost host;
+  platform::Pc pc{host, platform::PcConfig{}};
+  Fixture() {
+    platform::Registers regs;  // the driver reset, as the reader makes it
+    pc.MouseInterrupt(regs);
+  }
+};
+
+TEST(ButtonGate, AQuickClickIsSeenAndItsReleaseComesAtTheRightTime) {
+  struct Case {
+    const char* what;
+    WaitKind clickedDuring;           // the wait in which press and release both came
+    int firstAnswer;                  // the driver's answer right after it; -1: nobody asks
+    std::chrono::milliseconds after;  // time from the release to the next wait
+    std::uint16_t afterNextWait;      // the driver's answer after that wait
+  };
+  const Case cases[] = {
+      // Between two polls: the program sees the press, the release once it has.
+      {"seen at a poll", WaitKind::Poll, 1, std::chrono::milliseconds(0), 0},
+      // Not seen yet: the press stays for the program's next look...
+      {"unseen for a moment", WaitKind::Poll, -1, std::chrono::milliseconds(0), 1},
+      // ...but not past a quarter of a second.
+      {"unseen for long", WaitKind::Poll, -1, std::chrono::milliseconds(300), 0},
+      // While the program waits for a retrace it looks at no button: a button is up again
+      // long before a fade ends, so the release is not held for whatever comes after.
+      {"at a retrace", WaitKind::None, 0, std::chrono::milliseconds(0), 0},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    common::ButtonGate gate;
+    InWait(f.host, f.pc, c.clickedDuring, [&](platform::Pc& pc) {
+      gate.Press(pc, MouseButton::Left, f.host.now);
+      gate.Release(pc, MouseButton::Left, f.host.now);
+      gate.LetGoHeld(pc, f.host.now);
+    });
+    if (c.firstAnswer >= 0) {
+      EXPECT_EQ(Buttons(f.pc), c.firstAnswer) << c.what;
+    }
+    f.host.now += c.after;
+    InWait(f.host, f.pc, c.clickedDuring,
+           [&](platform::Pc& pc) { gate.LetGoHeld(pc, f.host.now); });
+    EXPECT_EQ(Buttons(f.pc), c.afterNextWait) << c.what;
+  }
+}
+
+TEST(ButtonGate, ThePressThatEndsAPictureIsNotPassedToTheMenuAfterIt) {
+  // The picture asks the driver; the press comes during that very call's wait, so the call
+  // reports it and the driver still counts it as unseen (the caller might have been asking for
+  // the other button). The release comes during the fade-out's retrace waits; the menu's first
+  // look must find the button up.
+  Fixture f;
+  common::ButtonGate gate;
+  bool pressed = false;
+  f.host.step = [&](platform::Pc& pc) {
+    if (pressed || pc.CurrentWait() != WaitKind::Poll) return;
+    gate.Press(pc, MouseButton::Left, f.host.now);
+    pressed = true;
+  };
+  std::uint16_t answer = 0;
+  for (int i = 0; i < 3 * platform::kPollsPerTick && !pressed; ++i) answer = Buttons(f.pc);
+  ASSERT_EQ(answer, 1);  // the picture ends
+  ASSERT_TRUE(f.pc.MouseChangeUnseen());
+  InWait(f.host, f.pc, WaitKind::None, [&](platform::Pc& pc) {
+    gate.Release(pc, MouseButton::Left, f.host.now);
+    gate.LetGoHeld(pc, f.host.now);
+  });
+  for (int fade = 0; fade < 15; ++fade) {
+    InWait(f.host, f.pc, WaitKind::None, [&](platform::Pc& pc) { gate.LetGoHeld(pc, f.host.now); });
+  }
+  EXPECT_EQ(Buttons(f.pc), 0);
+}
+
+TEST(KeyFeed, ABurstBeyondTheBiosBufferIsFedAsTheProgramDrainsIt) {
+  Fixture f;
+  common::KeyFeed feed;
+  const platform::Key down = platform::PcKey(platform::NamedKey::Down, {});
+  for (int i = 0; i < 30; ++i) feed.Push(down);
+  int read = 0;
+  // The program reads what is there; each wait tops the buffer up again.
+  for (int round = 0; round < 4 && read < 30; ++round) {
+    feed.Feed(f.pc);
+    while (f.pc.KeyWaiting()) {
+      f.pc.ReadKey();
+      f.pc.ReadKey();  // an extended key reads as 0, then its scan code
+      ++read;
+    }
+    if (round == 0) {
+      EXPECT_EQ(read, platform::kKeyBufferSize);
+    }
+  }
+  EXPECT_EQ(read, 30);
+  EXPECT_FALSE(feed.Waiting());
+
+  for (std::size_t i = 0; i < common::KeyFeed::kMostWaiting + 10; ++i) feed.Push(down);
+  EXPECT_EQ(feed.Count(), common::KeyFeed::kMostWaiting) << "a runaway paste is bounded";
+}
+
+TEST(KeyFeed, AKeyNotYetTakenGetsOneExtraPassAtAPoll) {
+  Fixture f;
+  common::KeyFeed feed;
+  std::vector<bool> passes;
+  f.pc.PushKey(platform::CharacterKey('a'));
+  // A mouse poll with a key waiting: the program asked the mouse while the key came.
+  f.host.step = [&](platform::Pc& pc) {
+    if (pc.CurrentWait() == WaitKind::Poll) passes.push_back(feed.ExtraPass(pc));
+  };
+  for (int i = 0; i < platform::kPollsPerTick * 3; ++i) Buttons(f.pc);
+  ASSERT_GE(passes.size(), 2u);
+  EXPECT_TRUE(passes[0]);
+  EXPECT_FALSE(passes[1]) << "one pass per key, then the host waits";
+}
+
+TEST(IdleRule, AHostSleepsUntilInputOnlyOnceTheProgramHasSettled) {
+  struct Case {
+    const char* what;
+    WaitKind wait;
+    int quietWaits;  // waits with no input and no change before this one
+    bool buttonsBusy;
+    bool keyWaiting;
+    bool blinkingCell;  // the frame shown has a blinking character
+    common::WakeKind expected;
+  };
+  using common::WakeKind;
+  const Case cases[] = {
+      {"settled at a poll", WaitKind::Poll, 2, false, false, false, WakeKind::InputOnly},
+      {"settled at a key read", WaitKind::BlockingKeyRead, 2, false, false, false,
+       WakeKind::InputOnly},
+      {"a blinking cell on the screen", WaitKind::Poll, 2, false, false, true,
+       WakeKind::BlinkPhase},
+      {"just after input", WaitKind::Poll, 1, false, false, false, WakeKind::Deadline},
+      {"a button held: scrolling", WaitKind::Poll, 2, true, false, false, WakeKind::Deadline},
+      {"a key not yet taken", WaitKind::Poll, 2, false, true, false, WakeKind::Deadline},
+      {"a retrace wait", WaitKind::None, 2, false, false, false, WakeKind::Deadline},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.pc.SetCursorShape(0x2607);  // the cursor hidden, as in the menus
+    if (c.blinkingCell) f.pc.Poke(platform::kColourTextSegment, 1, 0x87);
+    common::FrameTracker frame;
+    const render::RenderOptions options = render::LiveFrame(f.pc.Tick());
+    frame.Shown(f.pc, options, render::RenderDisplay(f.pc, options));
+    if (c.keyWaiting) f.pc.PushKey(platform::CharacterKey('a'));
+    common::IdleRule idle;
+    idle.BeginWait(f.pc, true);  // the last input
+    for (int i = 0; i < c.quietWaits; ++i) idle.BeginWait(f.pc, false);
+    std::optional<common::Wake> wake;
+    InWait(f.host, f.pc, c.wait, [&](platform::Pc& pc) {
+      wake = idle.Plan(pc, f.host.lastDeadline, c.buttonsBusy, &frame);
+    });
+    ASSERT_TRUE(wake) << c.what;
+    EXPECT_EQ(wake->kind, c.expected) << c.what;
+    if (c.expected == WakeKind::Deadline) {
+      EXPECT_EQ(wake->at, f.host.lastDeadline) << c.what;
+    }
+    if (c.expected == WakeKind::BlinkPhase) {
+      // Blinking characters turn every 16 ticks: at tick 16 for a frame shown before it.
+      EXPECT_EQ(wake->at, f.pc.TickStart(16)) << c.what;
+    }
+  }
+}
+
+TEST(PageText, EachCellThroughTheCodePageCodeZeroAsASpace) {
+  std::vector<std::uint8_t> page(4000, 0);
+  const std::uint8_t row1[] = {'A', 0x93, 0xA7, 0x00, 0xC9};  // A ő Ő (code 0) ╔
+  for (std::size_t i = 0; i < sizeof row1; ++i) page[i * 2] = row1[i];
+  page[(24 * 80 + 79) * 2] = 'z';
+  const std::string text = common::PageText(page);
+  const std::string first = text.substr(0, text.find('\n'));
+  EXPECT_EQ(first, "AőŐ ╔" + std::string(75, ' '));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+  EXPECT_EQ(text.substr(text.size() - 3), " z\n");
+}
+
+TEST(TranslateText, TextGoesThroughTheCodePage) {
+  struct Case {
+    const char* utf8;
+    std::vector<std::uint8_t> characters;
+  };
+  const Case cases[] = {
+      {"a", {'a'}},       {"Z", {'Z'}},        {"á", {0xA0}},
+      {"ő", {0x93}},      {"Ő", {0xA7}},       {"ű", {0x96}},
+      {"Ű", {0x98}},      {"é", {0x82}},       {"Í", {0x8D}},
+      {"€", {}},  // not in the code page
+      {"ab", {'a', 'b'}}, {"x€y", {'x', 'y'}}, {"a\nb", {'a', 13, 'b'}},
+  };
+  for (const Case& c : cases) {
+    const auto keys = common::TranslateText(c.utf8);
+    ASSERT_EQ(keys.size(), c.characters.size()) << c.utf8;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(keys[i].character, c.characters[i]) << c.utf8;
+    }
+  }
+  // Printable ASCII keeps its US scan code, as the PC keyboard gives it; a line break is Enter.
+  EXPECT_EQ(common::TranslateText("a")[0].scan, 30);
+  EXPECT_EQ(common::TranslateText("\n")[0].scan, 28);
+}
+
+}  // namespace
