@@ -207,6 +207,30 @@ TEST_F(TerminalHost, TheWheelScrollsAsTheArrowsDo) {
   ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
 }
 
+TEST_F(TerminalHost, ThirtyArrowsInOneReadScrollThirtyLines) {
+  // A paste or key repeat over a slow line: more keys at once than the 15-key BIOS buffer
+  // holds, all of them taken as the reader drains it.
+  std::string script = "key Enter\n";
+  for (int i = 0; i < 30; ++i) script += "key Down\n";
+  script += "text down30.txt\nkey Esc\nkey Esc\n";
+  const auto headless = RunHeadless(script, {"s", "n", "1"});
+  ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
+  TempFolder folder;
+  WriteIssue(folder);
+  Session session(folder.Path().string(), ReaderCommand(folder, "s n 1"));
+  ASSERT_TRUE(ShowsText(session, "LOGOUT"));
+  session.Keys("Enter");
+  ASSERT_TRUE(ShowsText(session, "1. sora"));
+  std::string arrows;
+  for (int i = 0; i < 30; ++i) arrows += "\x1b[B";
+  session.Literal(arrows);
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("down30.txt"), "thirty lines down"));
+  session.Keys("Escape");
+  ASSERT_TRUE(ShowsText(session, "LOGOUT"));
+  session.Keys("Escape");
+  ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+}
+
 TEST_F(TerminalHost, PicturesShowAsHalfBlocksWithEveryFadeStep) {
   const IssueOptions logos{.logos = true};
   const auto headless = RunHeadless("key Space\ntext menu.txt\nkey Esc\n", {"s", "v", "1"}, logos);
