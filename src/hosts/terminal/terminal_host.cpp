@@ -122,7 +122,8 @@ bool TerminalHost::TooSmall(const platform::Pc& pc) const {
 
 void TerminalHost::Present(const platform::Pc& pc) {
   HandleSignals();
-  if (session_->Gone()) return;
+  // Nothing more is drawn once the run is to end: the terminal may not be taking output.
+  if (session_->Gone() || closePending_) return;
   // The terminal's own bell (or its visual flash, as the user set it up).
   if (bell_.Rang(pc) > 0) session_->Write("\a");
   if (!repaint_ && pc.Version() == drawnVersion_) return;

@@ -119,8 +119,14 @@ bool TerminalSession::Write(std::string_view bytes) {
   using Clock = std::chrono::steady_clock;
   std::optional<Clock::time_point> giveUpAt;
   while (!gone_ && !bytes.empty()) {
-    if (!giveUpAt && giveUp_ && giveUp_()) giveUpAt = Clock::now() + kGiveUpGrace;
-    if (giveUpAt && Clock::now() >= *giveUpAt) return false;
+    if (!giveUpAt && giveUp_ && giveUp_()) {
+      if (stuck_) return false;  // it took nothing in its last grace: no more waiting
+      giveUpAt = Clock::now() + kGiveUpGrace;
+    }
+    if (giveUpAt && Clock::now() >= *giveUpAt) {
+      stuck_ = true;
+      return false;
+    }
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));

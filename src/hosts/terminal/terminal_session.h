@@ -72,6 +72,7 @@ class TerminalSession {
   bool mouse_ = false;
   bool gone_ = false;
   int originalFlags_ = -1;
+  bool stuck_ = false;  // a write gave up after its grace
   std::function<bool()> giveUp_;
 };
 
