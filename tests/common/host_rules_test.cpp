@@ -107,7 +107,7 @@ TEST(ButtonGate, AQuickClickIsSeenAndItsReleaseComesAtTheRightTime) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    common::ButtonGate gate;
+    hosts::ButtonGate gate;
     InWait(f.host, f.pc, c.clickedDuring, [&](platform::Pc& pc) {
       gate.Press(pc, MouseButton::Left, f.host.now);
       gate.Release(pc, MouseButton::Left, f.host.now);
@@ -129,7 +129,7 @@ TEST(ButtonGate, ThePressThatEndsAPictureIsNotPassedToTheMenuAfterIt) {
   // the other button). The release comes during the fade-out's retrace waits; the menu's first
   // look must find the button up.
   Fixture f;
-  common::ButtonGate gate;
+  hosts::ButtonGate gate;
   bool pressed = false;
   f.host.step = [&](platform::Pc& pc) {
     if (pressed || pc.CurrentWait() != WaitKind::Poll) return;
@@ -152,7 +152,7 @@ TEST(ButtonGate, ThePressThatEndsAPictureIsNotPassedToTheMenuAfterIt) {
 
 TEST(KeyFeed, ABurstBeyondTheBiosBufferIsFedAsTheProgramDrainsIt) {
   Fixture f;
-  common::KeyFeed feed;
+  hosts::KeyFeed feed;
   const platform::Key down = platform::PcKey(platform::NamedKey::Down, {});
   for (int i = 0; i < 30; ++i) feed.Push(down);
   int read = 0;
@@ -171,13 +171,13 @@ TEST(KeyFeed, ABurstBeyondTheBiosBufferIsFedAsTheProgramDrainsIt) {
   EXPECT_EQ(read, 30);
   EXPECT_FALSE(feed.Waiting());
 
-  for (std::size_t i = 0; i < common::KeyFeed::kMostWaiting + 10; ++i) feed.Push(down);
-  EXPECT_EQ(feed.Count(), common::KeyFeed::kMostWaiting) << "a runaway paste is bounded";
+  for (std::size_t i = 0; i < hosts::KeyFeed::kMostWaiting + 10; ++i) feed.Push(down);
+  EXPECT_EQ(feed.Count(), hosts::KeyFeed::kMostWaiting) << "a runaway paste is bounded";
 }
 
 TEST(KeyFeed, AKeyNotYetTakenGetsOneExtraPassAtAPoll) {
   Fixture f;
-  common::KeyFeed feed;
+  hosts::KeyFeed feed;
   std::vector<bool> passes;
   f.pc.PushKey(platform::CharacterKey('a'));
   // A mouse poll with a key waiting: the program asked the mouse while the key came.
@@ -198,9 +198,9 @@ TEST(IdleRule, AHostSleepsUntilInputOnlyOnceTheProgramHasSettled) {
     bool buttonsBusy;
     bool keyWaiting;
     bool blinkingCell;  // the frame shown has a blinking character
-    common::WakeKind expected;
+    hosts::WakeKind expected;
   };
-  using common::WakeKind;
+  using hosts::WakeKind;
   const Case cases[] = {
       {"settled at a poll", WaitKind::Poll, 2, false, false, false, WakeKind::InputOnly},
       {"settled at a key read", WaitKind::BlockingKeyRead, 2, false, false, false,
@@ -216,14 +216,14 @@ TEST(IdleRule, AHostSleepsUntilInputOnlyOnceTheProgramHasSettled) {
     Fixture f;
     f.pc.SetCursorShape(0x2607);  // the cursor hidden, as in the menus
     if (c.blinkingCell) f.pc.Poke(platform::kColourTextSegment, 1, 0x87);
-    common::FrameTracker frame;
+    hosts::FrameTracker frame;
     const render::RenderOptions options = render::LiveFrame(f.pc.Tick());
     frame.Shown(f.pc, options, render::RenderDisplay(f.pc, options));
     if (c.keyWaiting) f.pc.PushKey(platform::CharacterKey('a'));
-    common::IdleRule idle;
+    hosts::IdleRule idle;
     idle.BeginWait(f.pc, true);  // the last input
     for (int i = 0; i < c.quietWaits; ++i) idle.BeginWait(f.pc, false);
-    std::optional<common::Wake> wake;
+    std::optional<hosts::Wake> wake;
     InWait(f.host, f.pc, c.wait, [&](platform::Pc& pc) {
       wake = idle.Plan(pc, f.host.lastDeadline, c.buttonsBusy, &frame);
     });
@@ -244,7 +244,7 @@ TEST(PageText, EachCellThroughTheCodePageCodeZeroAsASpace) {
   const std::uint8_t row1[] = {'A', 0x93, 0xA7, 0x00, 0xC9};  // A ő Ő (code 0) ╔
   for (std::size_t i = 0; i < sizeof row1; ++i) page[i * 2] = row1[i];
   page[(24 * 80 + 79) * 2] = 'z';
-  const std::string text = common::PageText(page);
+  const std::string text = hosts::PageText(page);
   const std::string first = text.substr(0, text.find('\n'));
   EXPECT_EQ(first, "AőŐ ╔" + std::string(75, ' '));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
@@ -264,15 +264,15 @@ TEST(TranslateText, TextGoesThroughTheCodePage) {
       {"ab", {'a', 'b'}}, {"x€y", {'x', 'y'}}, {"a\nb", {'a', 13, 'b'}},
   };
   for (const Case& c : cases) {
-    const auto keys = common::TranslateText(c.utf8);
+    const auto keys = hosts::TranslateText(c.utf8);
     ASSERT_EQ(keys.size(), c.characters.size()) << c.utf8;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       EXPECT_EQ(keys[i].character, c.characters[i]) << c.utf8;
     }
   }
   // Printable ASCII keeps its US scan code, as the PC keyboard gives it; a line break is Enter.
-  EXPECT_EQ(common::TranslateText("a")[0].scan, 30);
-  EXPECT_EQ(common::TranslateText("\n")[0].scan, 28);
+  EXPECT_EQ(hosts::TranslateText("a")[0].scan, 30);
+  EXPECT_EQ(hosts::TranslateText("\n")[0].scan, 28);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/pc.h"
 
-namespace common {
+namespace hosts {
 
 class BellWatch {
  public:
@@ -19,4 +19,4 @@ class BellWatch {
   int heard_ = 0;
 };
 
-}  // namespace common
+}  // namespace hosts

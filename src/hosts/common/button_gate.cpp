@@ -1,7 +1,7 @@
 // Mouse buttons between the user's device and the program.
 #include "hosts/common/button_gate.h"
 
-namespace common {
+namespace hosts {
 
 namespace {
 constexpr std::uint8_t Bit(platform::MouseButton button) {
@@ -51,4 +51,4 @@ bool ButtonGate::LetGoHeld(platform::Pc& pc, platform::Clock::time_point now) {
   return true;
 }
 
-}  // namespace common
+}  // namespace hosts

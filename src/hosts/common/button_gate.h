@@ -6,7 +6,7 @@
 
 #include "platform/pc.h"
 
-namespace common {
+namespace hosts {
 
 class ButtonGate {
  public:
@@ -37,4 +37,4 @@ class ButtonGate {
   platform::Clock::time_point heldSince_{};
 };
 
-}  // namespace common
+}  // namespace hosts

@@ -1,7 +1,7 @@
 // The frame a host shows, and when it is due again.
 #include "hosts/common/frame_tracker.h"
 
-namespace common {
+namespace hosts {
 
 std::optional<render::RenderOptions> FrameTracker::Due(const platform::Pc& pc) const {
   const render::RenderOptions options = render::LiveFrame(pc.Tick());
@@ -27,4 +27,4 @@ std::optional<std::int64_t> FrameTracker::NextChange(std::int64_t tick) const {
   return (tick / period + 1) * period;
 }
 
-}  // namespace common
+}  // namespace hosts

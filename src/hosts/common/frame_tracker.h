@@ -8,7 +8,7 @@
 #include "hosts/common/display.h"
 #include "platform/pc.h"
 
-namespace common {
+namespace hosts {
 
 class FrameTracker {
  public:
@@ -32,4 +32,4 @@ class FrameTracker {
   bool usesCursor_ = false;
 };
 
-}  // namespace common
+}  // namespace hosts

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace hosts {
 
 void IdleRule::BeginWait(const platform::Pc& pc, bool fedSinceLastWait) {
   if (!fedSinceLastWait && pc.Version() == lastVersion_) {
@@ -35,4 +35,4 @@ Wake IdleRule::Plan(const platform::Pc& pc, platform::Deadline deadline, bool bu
   return {WakeKind::InputOnly, {}};
 }
 
-}  // namespace common
+}  // namespace hosts

@@ -8,7 +8,7 @@
 #include "hosts/common/frame_tracker.h"
 #include "platform/pc.h"
 
-namespace common {
+namespace hosts {
 
 enum class WakeKind : std::uint8_t {
   Deadline,    // the Pc's deadline: a retrace, a timed step, a poll loop still busy
@@ -41,4 +41,4 @@ class IdleRule {
   int quietWaits_ = 0;
 };
 
-}  // namespace common
+}  // namespace hosts

@@ -1,7 +1,7 @@
 // The key queue in front of the BIOS buffer.
 #include "hosts/common/key_feed.h"
 
-namespace common {
+namespace hosts {
 
 void KeyFeed::Push(platform::Key key) {
   if (queue_.size() < kMostWaiting) queue_.push_back(key);
@@ -26,4 +26,4 @@ bool KeyFeed::ExtraPass(const platform::Pc& pc) {
   return true;
 }
 
-}  // namespace common
+}  // namespace hosts

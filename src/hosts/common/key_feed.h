@@ -8,7 +8,7 @@
 
 #include "platform/pc.h"
 
-namespace common {
+namespace hosts {
 
 class KeyFeed {
  public:
@@ -30,4 +30,4 @@ class KeyFeed {
   bool passGiven_ = false;
 };
 
-}  // namespace common
+}  // namespace hosts

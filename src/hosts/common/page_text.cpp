@@ -3,7 +3,7 @@
 
 #include "text/code_page.h"
 
-namespace common {
+namespace hosts {
 
 std::string PageText(std::span<const std::uint8_t> page) {
   constexpr int kRows = 25, kColumns = 80;
@@ -20,4 +20,4 @@ std::string PageText(std::span<const std::uint8_t> page) {
   return out;
 }
 
-}  // namespace common
+}  // namespace hosts

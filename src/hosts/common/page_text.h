@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-namespace common {
+namespace hosts {
 
 // `page` is the 4000 bytes of a text page (character and attribute of each cell).
 std::string PageText(std::span<const std::uint8_t> page);
 
-}  // namespace common
+}  // namespace hosts

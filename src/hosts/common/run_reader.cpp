@@ -1,14 +1,15 @@
 // Host, Pc, the reader, teardown and report, in that order on every path.
 #include "hosts/common/run_reader.h"
 
-namespace common {
+namespace hosts {
 
 shell::RunOutcome RunReaderOutcome(platform::Host& host, platform::PcConfig config,
                                    const RunSteps& steps) {
   shell::RunOutcome outcome;
   try {
     platform::Pc pc(host, std::move(config));
-    outcome = shell::RunProgram(pc);
+    if (steps.beforeRun) steps.beforeRun(pc);
+    outcome = shell::RunProgram(pc, steps.watch);
     if (steps.afterRun) steps.afterRun(pc);
   } catch (...) {
     if (steps.teardown) steps.teardown();  // the terminal back before the failure is told
@@ -24,4 +25,4 @@ int RunReader(platform::Host& host, platform::PcConfig config, const RunSteps& s
   return outcome.exitCode;
 }
 
-}  // namespace common
+}  // namespace hosts

@@ -7,9 +7,13 @@
 #include "platform/pc.h"
 #include "shell/entry.h"
 
-namespace common {
+namespace hosts {
 
 struct RunSteps {
+  // Once the Pc is made, before the reader starts (a page's calls need the run).
+  std::function<void(platform::Pc&)> beforeRun;
+  // Handed the program before it runs and nullptr once it is over (shell::RunProgram's watch).
+  std::function<void(Program*)> watch;
   // After the reader ended, with the Pc still there (the last dumps, files to store).
   std::function<void(const platform::Pc&)> afterRun;
   // Gives the terminal or the window back; on every way out, a failure included, and always
@@ -25,4 +29,4 @@ int RunReader(platform::Host& host, platform::PcConfig config, const RunSteps& s
 shell::RunOutcome RunReaderOutcome(platform::Host& host, platform::PcConfig config,
                                    const RunSteps& steps = {});
 
-}  // namespace common
+}  // namespace hosts

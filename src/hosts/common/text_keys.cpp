@@ -4,7 +4,7 @@
 #include "platform/pc_keys.h"
 #include "text/code_page.h"
 
-namespace common {
+namespace hosts {
 
 std::vector<platform::Key> TranslateText(std::string_view utf8) {
   std::vector<platform::Key> keys;
@@ -20,4 +20,4 @@ std::vector<platform::Key> TranslateText(std::string_view utf8) {
   return keys;
 }
 
-}  // namespace common
+}  // namespace hosts

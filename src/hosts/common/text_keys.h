@@ -6,10 +6,10 @@
 
 #include "platform/pc.h"
 
-namespace common {
+namespace hosts {
 
 // Each character through the code page as the key that types it; a line break is Enter;
 // characters the code page lacks are dropped.
 std::vector<platform::Key> TranslateText(std::string_view utf8);
 
-}  // namespace common
+}  // namespace hosts

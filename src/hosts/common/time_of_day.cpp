@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-namespace common {
+namespace hosts {
 
 std::chrono::milliseconds LocalTimeOfDay() {
   const auto now = std::chrono::system_clock::now();
@@ -16,4 +16,4 @@ std::chrono::milliseconds LocalTimeOfDay() {
          std::chrono::seconds(local.tm_sec) + sinceSecond;
 }
 
-}  // namespace common
+}  // namespace hosts

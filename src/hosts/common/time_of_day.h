@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-namespace common {
+namespace hosts {
 
 // Milliseconds since local midnight.
 std::chrono::milliseconds LocalTimeOfDay();
 
-}  // namespace common
+}  // namespace hosts

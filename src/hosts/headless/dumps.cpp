@@ -27,7 +27,7 @@ bool WriteDump(const platform::Pc& pc, DumpKind kind, const std::string& path) {
   std::string out;
   switch (kind) {
     case DumpKind::Text:
-      return WriteFileBytes(path, common::PageText(page));
+      return WriteFileBytes(path, hosts::PageText(page));
     case DumpKind::Attr: {
       static constexpr char kHex[] = "0123456789ABCDEF";
       for (int row = 1; row <= platform::kPageRows; ++row) {

@@ -34,7 +34,7 @@ int RunHeadless(platform::PcConfig config, const std::string& scriptPath) {
   HeadlessHost host(std::move(std::get<std::vector<Command>>(parsed)));
   // The virtual clock reads 12:00:00.00 at the start, so every run draws the same numbers.
   config.timeOfDayAtStart = std::chrono::hours(12);
-  common::RunSteps steps;
+  hosts::RunSteps steps;
   steps.afterRun = [&host](const platform::Pc& pc) {
     host.Finish(pc);
     if (pc.OutOfPageStores() != 0) {
@@ -42,7 +42,7 @@ int RunHeadless(platform::PcConfig config, const std::string& scriptPath) {
                    static_cast<unsigned long long>(pc.OutOfPageStores()));
     }
   };
-  const shell::RunOutcome outcome = common::RunReaderOutcome(host, std::move(config), steps);
+  const shell::RunOutcome outcome = hosts::RunReaderOutcome(host, std::move(config), steps);
   shell::ReportOutcome(outcome);
   // Scripted checks must not pass on stale files: a failed dump outweighs the run's own status.
   if (host.Failed()) return kDumpFailedExitCode;

@@ -3,35 +3,23 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "hosts/common/run_reader.h"
+#include "hosts/common/time_of_day.h"
 #include "hosts/common/window_module.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/sdl_options.h"
 #include "hosts/sdl/sdl_window.h"
-#include "shell/entry.h"
 
 namespace sdl {
 
 namespace {
-
-// The local time of day, which seeds the reader's random numbers.
-std::chrono::milliseconds TimeOfDayNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  return std::chrono::milliseconds(
-      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ms);
-}
 
 // Without a driver named by the user, SDL tries one after another and complains on the way:
 // with only an X display it is told to use X, and with no display at all nothing is tried.
@@ -78,24 +66,22 @@ int RunSdl(platform::PcConfig& config, std::string& whyNoWindow) {
     SDL_Quit();
     return hosts::kNoWindow;
   }
-  shell::RunOutcome outcome;
-  {
-    const auto window = Window::Open(options, whyNoWindow);
-    if (!window) {
-      SDL_Quit();
-      return hosts::kNoWindow;
-    }
-    std::error_code ec;
-    std::filesystem::path here = std::filesystem::current_path(ec);
-    if (ec) here = ".";
-    SdlHost host(*window, here);
-    config.timeOfDayAtStart = TimeOfDayNow();
-    platform::Pc pc(host, std::move(config));
-    outcome = shell::RunProgram(pc);
+  std::unique_ptr<Window> window = Window::Open(options, whyNoWindow);
+  if (!window) {
+    SDL_Quit();
+    return hosts::kNoWindow;
   }
-  SDL_Quit();
-  shell::ReportOutcome(outcome);
-  return outcome.exitCode;
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) here = ".";
+  SdlHost host(*window, here);
+  config.timeOfDayAtStart = hosts::LocalTimeOfDay();
+  hosts::RunSteps steps;
+  steps.teardown = [&window] {
+    window.reset();
+    SDL_Quit();
+  };
+  return hosts::RunReader(host, std::move(config), steps);
 }
 
 }  // namespace sdl

@@ -66,9 +66,9 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   }
   if (keys_.ExtraPass(pc)) return;
   while (true) {
-    const common::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
+    const hosts::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
     std::optional<platform::Clock::time_point> wakeAt;
-    if (wake.kind != common::WakeKind::InputOnly) wakeAt = wake.at;
+    if (wake.kind != hosts::WakeKind::InputOnly) wakeAt = wake.at;
     if (const auto end = FlashEnd()) wakeAt = wakeAt ? std::min(*wakeAt, *end) : *end;
     int timeout = -1;  // until an event
     if (wakeAt) {
@@ -101,7 +101,7 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
       return;
     }
     if (!gotEvent && timeout >= 0) return;  // the time to wake came
-    if (wake.kind != common::WakeKind::InputOnly && now >= wake.at) return;
+    if (wake.kind != hosts::WakeKind::InputOnly && now >= wake.at) return;
   }
 }
 
@@ -167,7 +167,7 @@ bool SdlHost::Handle(platform::Pc& pc, const SDL_Event& event) {
     case SDL_TEXTINPUT: {
       if (textOfLastPress) return false;
       bool any = false;
-      for (const platform::Key key : common::TranslateText(event.text.text)) {
+      for (const platform::Key key : hosts::TranslateText(event.text.text)) {
         keys_.Push(key);
         any = true;
       }

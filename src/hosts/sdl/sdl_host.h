@@ -54,11 +54,11 @@ class SdlHost : public platform::Host {
   Window& window_;
   std::filesystem::path screenshotFolder_;
   ClockSource clock_;
-  common::FrameTracker frame_;
-  common::ButtonGate buttons_;
-  common::KeyFeed keys_;
-  common::IdleRule idle_;
-  common::BellWatch bell_;
+  hosts::FrameTracker frame_;
+  hosts::ButtonGate buttons_;
+  hosts::KeyFeed keys_;
+  hosts::IdleRule idle_;
+  hosts::BellWatch bell_;
   bool fed_ = false;  // input given to the Pc since the last wait began
   bool needsDraw_ = false;
   bool suppressText_ = false;  // the text event of a key press already taken as a key

@@ -30,12 +30,12 @@ int RunTerminal(platform::PcConfig config, const TerminalOptions& options) {
     std::fprintf(stderr, "vx11: %s\n", error.c_str());
     return 1;
   }
-  config.timeOfDayAtStart = common::LocalTimeOfDay();
+  config.timeOfDayAtStart = hosts::LocalTimeOfDay();
   const bool mouse = config.mousePresent;
   auto host = std::make_unique<TerminalHost>(std::move(session), mouse, *graphics);
-  common::RunSteps steps;
+  hosts::RunSteps steps;
   steps.teardown = [&host] { host.reset(); };
-  return common::RunReader(*host, std::move(config), steps);
+  return hosts::RunReader(*host, std::move(config), steps);
 }
 
 }  // namespace terminal

@@ -92,10 +92,10 @@ class TerminalHost : public platform::Host {
   std::deque<InputEvent> events_;
   std::optional<platform::Clock::time_point> escapeDeadline_;
   bool closePending_ = false;
-  common::KeyFeed keys_;
-  common::ButtonGate buttons_;
-  common::IdleRule idle_;
-  common::BellWatch bell_;
+  hosts::KeyFeed keys_;
+  hosts::ButtonGate buttons_;
+  hosts::IdleRule idle_;
+  hosts::BellWatch bell_;
   bool fed_ = false;  // input given to the Pc since the last wait began
 
   // VX11_TERMINAL_TRACE=FILE: each frame's size, and how long after the input it answers.

@@ -58,9 +58,9 @@ void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
 
   // The terminal blinks and shows the cursor itself: once the reader only waits for input,
   // nothing here changes before input comes.
-  const common::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), nullptr);
+  const hosts::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), nullptr);
   std::optional<Clock::time_point> wakeAt;
-  if (wake.kind != common::WakeKind::InputOnly) wakeAt = wake.at;
+  if (wake.kind != hosts::WakeKind::InputOnly) wakeAt = wake.at;
   if (escapeDeadline_) wakeAt = wakeAt ? std::min(*wakeAt, *escapeDeadline_) : *escapeDeadline_;
   timespec timeout{};
   if (wakeAt) {

@@ -57,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE int vx11_key(const char* code, const char* key, int modifie
 EMSCRIPTEN_KEEPALIVE int vx11_text(const char* utf8) {
   if (!web::Running()) return 0;
   int fed = 0;
-  for (const platform::Key key : common::TranslateText(utf8)) {
+  for (const platform::Key key : hosts::TranslateText(utf8)) {
     if (web::activeHost->Key(*web::activePc, key)) ++fed;
   }
   return fed;
@@ -94,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE const char* vx11_screen_text() {
   static std::string text;
   text.clear();
   if (!web::Running()) return text.c_str();
-  text = common::PageText(web::activePc->TextPage());
+  text = hosts::PageText(web::activePc->TextPage());
   return text.c_str();
 }
 

@@ -87,18 +87,18 @@ void WebHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   // Every poll ends a printout under way before it waits; a retrace wait does not.
   if (pc.CurrentWait() != platform::WaitKind::None) files_.OfferPrintout();
 
-  const common::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
+  const hosts::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
   const auto now = Now();
   const double delay =
       wake.at > now ? std::chrono::duration<double, std::milli>(wake.at - now).count() : 0.0;
   switch (wake.kind) {
-    case common::WakeKind::InputOnly:
+    case hosts::WakeKind::InputOnly:
       vx11_wait(0, kWakeOnInputOnly);
       return;
-    case common::WakeKind::BlinkPhase:
+    case hosts::WakeKind::BlinkPhase:
       vx11_wait(delay, kWakeAtBlinkPhase);
       return;
-    case common::WakeKind::Deadline:
+    case hosts::WakeKind::Deadline:
       vx11_wait(delay, kWakeAtDeadline);
       return;
   }

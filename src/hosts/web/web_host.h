@@ -50,11 +50,11 @@ class WebHost : public platform::Host {
   void DrawIfChanged(const platform::Pc& pc);
 
   BrowserFiles& files_;
-  common::FrameTracker frame_;
-  common::ButtonGate buttons_;
-  common::KeyFeed keys_;
-  common::IdleRule idle_;
-  common::BellWatch bell_;
+  hosts::FrameTracker frame_;
+  hosts::ButtonGate buttons_;
+  hosts::KeyFeed keys_;
+  hosts::IdleRule idle_;
+  hosts::BellWatch bell_;
   int shownWidth_ = 0;
   int shownHeight_ = 0;
   std::vector<std::uint8_t> rgba_;  // the frame shown, and the one made to replace it
