@@ -23,7 +23,11 @@ TEST(SdlLayout, ThePictureIsCentredAtWholeMultiplesOrFitted) {
       {false, 1439, 900, ScaleMode::Integer, {359, 250, 720, 400}},
       {false, 1920, 1080, ScaleMode::Integer, {240, 140, 1440, 800}},
       {false, 600, 300, ScaleMode::Integer, {30, 0, 540, 300}},  // too small: fitted
-      {false, 1920, 1080, ScaleMode::Fit, {0, 7, 1920, 1066}},
+      // Fit: text mode too at the monitor's 4:3, as large as fits.
+      {false, 1920, 1080, ScaleMode::Fit, {240, 0, 1440, 1080}},
+      {false, 1280, 1024, ScaleMode::Fit, {0, 32, 1280, 960}},
+      {false, 1280, 900, ScaleMode::Fit, {40, 0, 1200, 900}},
+      {false, 720, 400, ScaleMode::Fit, {93, 0, 533, 400}},
       // Mode 13h fills the 400 lines text mode has, at 4:3.
       {true, 720, 400, ScaleMode::Integer, {93, 0, 533, 400}},
       {true, 1440, 800, ScaleMode::Integer, {186, 0, 1067, 800}},

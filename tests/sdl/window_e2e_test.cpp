@@ -311,7 +311,7 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
     }
   }
   ASSERT_GT(width, 0);
-  const sdl::Rect picture = sdl::PictureRect(false, width, height, sdl::ScaleMode::Integer);
+  const sdl::Rect picture = sdl::PictureRect(false, width, height, sdl::ScaleMode::Fit);
   const int px = picture.x + (loginColumn * 9 + 4) * picture.w / 720;
   const int py = picture.y + ((loginRow - 1) * 16 + 8) * picture.h / 400;
   Xdotool("mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) +

@@ -19,11 +19,11 @@ TEST(SdlOptions, TheEnvironmentTurnsTheGrabFitAndFullScreenOn) {
     bool fullOn;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, false, sdl::ScaleMode::Integer, false},
-      {"1", nullptr, nullptr, true, sdl::ScaleMode::Integer, false},
+      {nullptr, nullptr, nullptr, false, sdl::ScaleMode::Fit, false},
+      {"1", nullptr, nullptr, true, sdl::ScaleMode::Fit, false},
       {"yes", "fit", "1", true, sdl::ScaleMode::Fit, true},
       {"0", "integer", "0", false, sdl::ScaleMode::Integer, false},
-      {"", "stretch", "maybe", false, sdl::ScaleMode::Integer, false},  // unknown: defaults
+      {"", "stretch", "maybe", false, sdl::ScaleMode::Fit, false},  // unknown: defaults
   };
   for (const Case& c : cases) {
     const sdl::SdlOptions o = sdl::ParseOptions(c.grab, c.scale, c.fullscreen);

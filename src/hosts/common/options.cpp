@@ -56,7 +56,8 @@ Environment:
                             there keeps the settings, bookmarks and printout of an
                             issue whose folder cannot take them
   DISPLAY, WAYLAND_DISPLAY  a desktop for the window
-  VX11_SDL_SCALE=integer|fit  the window's page at whole multiples, or as large as fits
+  VX11_SDL_SCALE=fit|integer  the window's page as large as fits at 4:3 (default), or
+                            pixel-exact at whole multiples of 720 x 400
   VX11_SDL_FULLSCREEN=1     start the window in full screen
   VX11_SDL_GRAB=1           desktop shortcuts reach the reader while the window has focus
   ESCDELAY=MS               how long the terminal waits after a lone Esc (default 25)

@@ -27,7 +27,8 @@ Rect Centred(int outW, int outH, int w, int h) { return {(outW - w) / 2, (outH -
 Rect PictureRect(bool graphics, int outW, int outH, ScaleMode mode) {
   outW = std::max(outW, 1);
   outH = std::max(outH, 1);
-  if (mode == ScaleMode::Fit) return graphics ? Fit(outW, outH, 4, 3) : Fit(outW, outH, 720, 400);
+  // Both modes filled the monitor's 4:3 picture.
+  if (mode == ScaleMode::Fit) return Fit(outW, outH, 4, 3);
   if (graphics) {
     // Whole multiples of 400 lines (each picture row doubled, as the adapter does), 4:3 wide.
     const int byHeight = outH / 400;

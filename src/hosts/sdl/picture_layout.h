@@ -11,7 +11,8 @@ struct Rect {
 };
 
 // The picture's place in an output of outW x outH pixels, centred with its aspect kept.
-// Text mode is 720 x 400 with square pixels, at whole multiples when scaling is Integer.
+// Fit: as large as fits at 4:3, text mode and mode 13h alike, as the monitor showed them.
+// Integer: text mode is 720 x 400 with square pixels, at whole multiples.
 // Mode 13h fills the same 400 lines per multiple that text mode does, as the monitor shows
 // both, at 4:3: 320 x 200 becomes 533 x 400 at the first multiple, 1067 x 800 at the second.
 // An output too small for one multiple gets the largest fit.

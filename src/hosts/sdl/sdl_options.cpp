@@ -17,7 +17,7 @@ bool IsOn(const char* value) {
 SdlOptions ParseOptions(const char* grab, const char* scale, const char* fullscreen) {
   SdlOptions options;
   options.grabKeyboard = IsOn(grab);
-  if (scale && std::string_view(scale) == "fit") options.scale = ScaleMode::Fit;
+  if (scale && std::string_view(scale) == "integer") options.scale = ScaleMode::Integer;
   options.fullscreen = IsOn(fullscreen);
   return options;
 }

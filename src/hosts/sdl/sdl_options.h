@@ -4,14 +4,14 @@
 namespace sdl {
 
 enum class ScaleMode {
-  Integer,  // the largest whole multiple that fits, centred (the default)
-  Fit,      // as large as the window allows, aspect kept
+  Fit,      // as large as the window allows at 4:3, as a monitor showed both modes (the default)
+  Integer,  // pixel-exact: the largest whole multiple that fits, centred
 };
 
 struct SdlOptions {
   bool grabKeyboard = false;  // VX11_SDL_GRAB=1: desktop shortcuts reach the reader while focused
-  ScaleMode scale = ScaleMode::Integer;  // VX11_SDL_SCALE=integer|fit
-  bool fullscreen = false;               // VX11_SDL_FULLSCREEN=1: start in full screen
+  ScaleMode scale = ScaleMode::Fit;  // VX11_SDL_SCALE=fit|integer
+  bool fullscreen = false;           // VX11_SDL_FULLSCREEN=1: start in full screen
 };
 
 // Reads VX11_SDL_GRAB, VX11_SDL_SCALE and VX11_SDL_FULLSCREEN; unknown values keep the defaults.

@@ -3,6 +3,7 @@
 #include "hosts/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sdl {
 
@@ -10,12 +11,35 @@ namespace {
 
 constexpr const char* kTitle = "Vexmorandil XI.";
 
-// The largest whole multiple of 720 x 400 that fits the desktop's usable area.
-int DefaultScale() {
+// The window's first size: the largest whole multiple of 400 lines that fits the desktop's
+// usable area, 720 wide per multiple for whole multiples, 4:3 for the fitted picture.
+SDL_Point DefaultSize(ScaleMode mode) {
+  const int width = mode == ScaleMode::Integer ? 720 : 533;
+  int k = 1;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int margin = 64;  // window decorations
-  return std::max(1, std::min(usable.w / 720, (usable.h - margin) / 400));
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const int margin = 64;  // window decorations
+    k = std::max(1, std::min(usable.w / width, (usable.h - margin) / 400));
+  }
+  if (mode == ScaleMode::Integer) return {720 * k, 400 * k};
+  return {(1600 * k + 2) / 3, 400 * k};
+}
+
+// A software renderer: the window shows one 720 x 400 frame, which needs no GPU driver and
+// its tens of megabytes; the user's SDL_RENDER_DRIVER still picks another.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+  if (chosen == nullptr || *chosen == '\0') {
+    // The window's own surface (shared memory on X11), not a GL texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+      return renderer;
+    }
+  }
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+    return renderer;
+  }
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace
@@ -23,19 +47,18 @@ int DefaultScale() {
 std::unique_ptr<Window> Window::Open(const SdlOptions& options, std::string& error) {
   std::unique_ptr<Window> w(new Window());
   w->scale_ = options.scale;
-  const int k = DefaultScale();
+  const SDL_Point size = DefaultSize(options.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720 * k,
-                                400 * k, flags);
+  w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                size.y, flags);
   if (!w->window_) {
     error = SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 360, 200);
   // No vertical sync: the Pc keeps its own 70 Hz, and a present must never wait for 60.
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  w->renderer_ = CreateRenderer(w->window_);
   if (!w->renderer_) {
     error = SDL_GetError();
     return nullptr;
