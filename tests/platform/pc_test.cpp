@@ -1,4 +1,5 @@
-// The emulated PC's own rules: video memory, modes, cursor, keyboard, mouse driver, retrace, idling.
+// The emulated PC's own rules: video memory, modes, cursor, keyboard, mouse driver, retrace,
+// idling.
 #include "platform/pc.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(PcVideo, EachAdapterHasItsOwnMemoryAndAbsentMemoryReadsFF) {
     std::uint16_t segment;
     bool present;
   };
-  const Case cases[] = {{vga, 0xB800, true},  {vga, 0xA000, true},  {vga, 0xB000, false},
+  const Case cases[] = {{vga, 0xB800, true},  {vga, 0xA000, true},   {vga, 0xB000, false},
                         {mono, 0xB000, true}, {mono, 0xB800, false}, {mono, 0xA000, false}};
   for (const Case& c : cases) {
     c.pc.Poke(c.segment, 10, 0x42);
@@ -163,6 +164,37 @@ TEST(PcDac, WritesThreeComponentsPerEntryAndMasksToSixBits) {
   EXPECT_EQ(pc.Dac()[35], 7);  // entry 11 follows entry 10
 }
 
+TEST(PcMouse, ThePointerShowsOnceTheMouseIsMovedOrClicked) {
+  struct Case {
+    const char* what;
+    bool move, button, reveal;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"untouched", false, false, true, false},
+      {"moved", true, false, true, true},
+      {"clicked", false, true, true, true},
+      {"tapped on a touch screen", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    CountingHost host;
+    platform::Pc pc(host, {});
+    platform::Registers regs;
+    regs.ax = 0;
+    pc.MouseInterrupt(regs);
+    regs.ax = 1;
+    pc.MouseInterrupt(regs);
+    ASSERT_TRUE(pc.MousePointerVisible()) << c.what;  // the driver shows it all along
+    const std::uint64_t version = pc.Version();
+    if (c.move) pc.MoveMouse(100, 50, c.reveal);
+    if (c.button) pc.SetMouseButton(platform::MouseButton::Left, true, c.reveal);
+    EXPECT_EQ(pc.MousePointerShown(), c.shown) << c.what;
+    if (c.shown) {
+      EXPECT_NE(pc.Version(), version) << c.what << ": the screen changes with it";
+    }
+  }
+}
+
 TEST(PcMouse, DriverResetCounterPositionAndButtons) {
   CountingHost host;
   platform::Pc pc(host, {});
@@ -222,7 +254,6 @@ TEST(PcMouse, AChangeThatArrivesDuringAStatusCallIsReportedAgainByTheNextCall) {
   EXPECT_EQ(regs.bx, 1);
   EXPECT_FALSE(pc.MouseChangeUnseen());
   EXPECT_EQ(host.waits, waits);  // reporting a pending change needs no wait
-
 }
 
 TEST(PcExit, ExitAndRuntimeErrorEndTheRunWithTheirCodes) {

@@ -117,6 +117,21 @@ TEST_F(SdlHostTest, PresentRendersOnlyWhenTheDisplayOrAShownBlinkPhaseChanges) {
   EXPECT_EQ(host->Renders(), first + 5);
 }
 
+TEST_F(SdlHostTest, TheBellFlashesThePageOnceForAMoment) {
+  host->Present(*pc);
+  EXPECT_EQ(host->Flashes(), 0);
+  pc->WriteChar(7);
+  host->Present(*pc);
+  EXPECT_EQ(host->Flashes(), 1);
+  const int renders = host->Renders();
+  host->Present(*pc);
+  EXPECT_EQ(host->Flashes(), 1) << "one bell, one flash";
+  now += std::chrono::milliseconds(200);
+  host->Present(*pc);  // the flash is over: the page is drawn as it is
+  EXPECT_EQ(host->Flashes(), 1);
+  EXPECT_EQ(host->Renders(), renders) << "the frame is only drawn again, not rendered";
+}
+
 TEST_F(SdlHostTest, KeyEventsBecomePcKeysAndTheirTextIsNotTypedTwice) {
   Push(KeyDown(SDLK_F1, KMOD_LCTRL));
   Push(KeyDown(SDLK_a, KMOD_NONE, SDL_SCANCODE_A));  // a layout where this key types á

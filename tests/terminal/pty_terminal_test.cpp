@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "probe/pty_session.h"
+#include "shell/issue_fixture.h"
 #include "terminal/tmux_scenario.h"
 
 namespace {
@@ -101,6 +102,30 @@ TEST(TerminalPty, AHugeTerminalShowsThePage) {
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(session.Output().find("Runtime error"), std::string::npos);
+}
+
+TEST(TerminalPty, TheBellRingsTheTerminalsBell) {
+  TempFolder folder;
+  testsupport::WriteFixtureIssue(folder);
+  PtySession session({VX11_BINARY, "--frontend=terminal", "--graphics=halfblock",
+                      "--dir=" + folder.Path().string(), "s", "n", "4"},
+                     kEnvironment, 100, 30);
+  const auto shows = [&](const std::string& text, std::size_t from = 0) {
+    return session.ReadUntil(
+        [&](const std::string& out) { return out.find(text, from) != std::string::npos; },
+        Clock::now() + std::chrono::seconds(20));
+  };
+  ASSERT_TRUE(shows("LOGOUT"));
+  session.Send("\x1b[B\x1b[B\r");  // the tales: articles that may not be printed
+  ASSERT_TRUE(shows("sosem aludt"));
+  session.Send("\r");
+  ASSERT_TRUE(shows("Sor:"));  // the article's status line
+  EXPECT_EQ(session.Output().find('\a'), std::string::npos);
+  const std::size_t before = session.Output().size();
+  session.Send("p");  // printing is refused with the bell
+  EXPECT_TRUE(shows("\a", before));
+  session.Send("\x1b");
+  ASSERT_TRUE(shows("sosem aludt", before));
 }
 
 }  // namespace
