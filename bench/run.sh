@@ -47,6 +47,17 @@ verdict() { awk -v v="$1" "BEGIN { exit !($2) }" && echo holds || echo "**misses
 value() { sed -n "s/^$1=//p" "$2" | head -n1; }
 median() { sort -g | awk '{ a[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat"; }
+# Nanoseconds on a processor and times scheduled in, over all the process's threads.
+sched() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1; n += $3 } END { print t + 0, n + 0 }'; }
+# An idle window of IDLE_SECONDS: "CPU% WAKEUPS_PER_SECOND".
+idle_window() {
+  local a b
+  a=$(sched "$1")
+  sleep "$IDLE_SECONDS"
+  b=$(sched "$1")
+  awk -v a="$a" -v b="$b" -v s="$IDLE_SECONDS" 'BEGIN { split(a, x, " "); split(b, y, " ");
+    printf "%.4f %.1f", (y[1] - x[1]) / 1e9 / s * 100, (y[2] - x[2]) / s }'
+}
 
 # Two issue folders on the sample issue, each with a complete settings file: no questions.
 for kind in nologo vga; do
@@ -166,6 +177,7 @@ if command -v tmux >/dev/null; then
   tmx() { tmux -L "$TMUX_SOCKET" -f "$WORK/tmux.conf" "$@"; }
   startups=()
   idles=()
+  wakeups=()
   reader="exec env TERM=xterm-256color COLORTERM=truecolor LC_ALL=C.UTF-8 '$BIN' --frontend=terminal --dir='$NOLOGO'"
   for ((i = 1; i <= STARTUP_RUNS; i++)); do
     # The pane's shell waits for a line, so the clock starts at the key, not at tmux's start.
@@ -189,10 +201,9 @@ if command -v tmux >/dev/null; then
       if ((i <= IDLE_RUNS)); then
         pid=$(tmx display -p -t "b$i" '#{pane_pid}')
         sleep 1
-        c0=$(cpu_seconds "$pid")
-        sleep "$IDLE_SECONDS"
-        c1=$(cpu_seconds "$pid")
-        idles+=("$(awk -v a="$c0" -v b="$c1" -v s="$IDLE_SECONDS" 'BEGIN { printf "%.2f", (b - a) / s * 100 }')")
+        read -r cpu wakes < <(idle_window "$pid")
+        idles+=("$cpu")
+        wakeups+=("$wakes")
       fi
     fi
     tmx kill-session -t "b$i" 2>/dev/null
@@ -202,14 +213,17 @@ if command -v tmux >/dev/null; then
     "$m ms" "—" "polled with capture-pane, so it includes tmux's own drawing"
   m=$(printf '%s\n' "${idles[@]}" | median)
   row "Idle CPU, terminal host in tmux, menu shown, ${IDLE_SECONDS} s (median of ${#idles[@]}: ${idles[*]})" \
-    "$m %" "< 1 % of a core" "$(verdict "$m" 'v < 1')"
+    "$m %" "< 0.05 % of a core" "$(verdict "$m" 'v < 0.05')"
+  m=$(printf '%s\n' "${wakeups[@]}" | median)
+  row "Wake-ups a second, terminal host in tmux, menu shown (schedstat, median of ${#wakeups[@]}: ${wakeups[*]})" \
+    "$m" "0" "$(verdict "$m" 'v == 0')"
 else
   row "Terminal host in tmux" "n/a" "—" "tmux is not installed"
 fi
 
 # ---------------------------------------------------------------- the SDL host under Xvfb
-if ! ldd "$BIN" | grep -q libSDL2; then
-  row "SDL host" "n/a" "—" "this build has no SDL window"
+if [[ ! -e $BUILD/vx11-sdl.so ]]; then
+  row "SDL host" "n/a" "—" "this build has no window module"
 elif ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   row "SDL host" "n/a" "—" "Xvfb and xdotool are needed"
 else
@@ -227,22 +241,30 @@ else
     return 1
   }
   idles=()
+  wakeups=()
+  menu_rss=()
   for ((i = 1; i <= IDLE_RUNS; i++)); do
     SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$NOLOGO" >/dev/null 2>&1 &
     pid=$!
     if window_of "$pid" >/dev/null; then
       sleep 2
-      c0=$(cpu_seconds "$pid")
-      sleep "$IDLE_SECONDS"
-      c1=$(cpu_seconds "$pid")
-      idles+=("$(awk -v a="$c0" -v b="$c1" -v s="$IDLE_SECONDS" 'BEGIN { printf "%.2f", (b - a) / s * 100 }')")
+      read -r cpu wakes < <(idle_window "$pid")
+      idles+=("$cpu")
+      wakeups+=("$wakes")
+      menu_rss+=("$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")")
     fi
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
   m=$(printf '%s\n' "${idles[@]}" | median)
   row "Idle CPU, SDL host under Xvfb, menu shown, ${IDLE_SECONDS} s (median of ${#idles[@]}: ${idles[*]})" \
-    "$m %" "< 1 % of a core" "$(verdict "$m" 'v < 1')"
+    "$m %" "< 0.05 % of a core" "$(verdict "$m" 'v < 0.05')"
+  m=$(printf '%s\n' "${wakeups[@]}" | median)
+  row "Wake-ups a second, SDL host under Xvfb, menu shown (schedstat, median of ${#wakeups[@]}: ${wakeups[*]})" \
+    "$m" "0" "$(verdict "$m" 'v == 0')"
+  m=$(printf '%s\n' "${menu_rss[@]}" | median)
+  row "Peak RSS, SDL host under Xvfb at the main menu (median of ${#menu_rss[@]})" \
+    "$m kB" "≤ 40 MB (105 MB with the GL renderer before)" "$(verdict "$m" 'v <= 40960')"
 
   # A session like the others: the logo, the first article paged through, the first picture.
   SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$VGA" >/dev/null 2>&1 &
@@ -258,7 +280,7 @@ else
     status=/proc/$pid/status
     row "Peak RSS, SDL host: logo, menu, article, a picture" \
       "$(awk '/^VmHWM/ { print $2 }' "$status") kB" "—" \
-      "now $(awk '/^RssAnon/ { print $2 }' "$status") kB private, $(awk '/^RssFile/ { print $2 }' "$status") kB mapped files (libraries, the GL driver)"
+      "now $(awk '/^RssAnon/ { print $2 }' "$status") kB private, $(awk '/^RssFile/ { print $2 }' "$status") kB mapped files (libraries)"
   fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
