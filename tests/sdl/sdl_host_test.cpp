@@ -48,6 +48,7 @@ class SdlHostTest : public ::testing::Test {
   void SetUp() override {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);  // a silent one
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
     std::string error;
     window = sdl::Window::Open({}, error);
@@ -123,6 +124,7 @@ TEST_F(SdlHostTest, TheBellFlashesThePageOnceForAMoment) {
   pc->WriteChar(7);
   host->Present(*pc);
   EXPECT_EQ(host->Flashes(), 1);
+  EXPECT_EQ(host->Tones(), 1) << "and a tone on the audio device";
   const int renders = host->Renders();
   host->Present(*pc);
   EXPECT_EQ(host->Flashes(), 1) << "one bell, one flash";

@@ -23,19 +23,31 @@ void SdlHost::StartFlash() {
   flashSince_ = clock_();
   ++flashes_;
   needsDraw_ = true;
+  if (tone_.Ring(platform::Clock::now())) ++tones_;
 }
 
 std::optional<platform::Clock::time_point> SdlHost::FlashEnd() const {
-  if (!flashSince_) return std::nullopt;
-  return *flashSince_ + kFlashLength;
+  std::optional<platform::Clock::time_point> end;
+  if (flashSince_) end = *flashSince_ + kFlashLength;
+  // The tone keeps real time, whatever clock the host was given.
+  if (const auto toneEnd = tone_.Due()) {
+    const auto at = clock_() + (*toneEnd - platform::Clock::now());
+    end = end ? std::min(*end, at) : at;
+  }
+  return end;
+}
+
+void SdlHost::EndBell() {
+  tone_.Settle(platform::Clock::now());
+  if (flashSince_ && clock_() >= *flashSince_ + kFlashLength) {
+    flashSince_.reset();
+    needsDraw_ = true;
+  }
 }
 
 void SdlHost::Present(const platform::Pc& pc) {
   if (bell_.Rang(pc) > 0) StartFlash();
-  if (const auto end = FlashEnd(); end && clock_() >= *end) {
-    flashSince_.reset();
-    needsDraw_ = true;
-  }
+  EndBell();
   if (const auto options = frame_.Due(pc)) {
     const render::Frame frame = render::RenderDisplay(pc, *options);
     window_.SetFrame(frame);
@@ -86,10 +98,7 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
       while (SDL_PollEvent(&event)) fed = Handle(pc, event) || fed;
     }
     const auto now = clock_();
-    if (const auto end = FlashEnd(); end && now >= *end) {
-      flashSince_.reset();
-      needsDraw_ = true;
-    }
+    EndBell();
     if (needsDraw_ && frame_.HaveFrame()) {
       window_.Draw(flashSince_.has_value());
       needsDraw_ = false;

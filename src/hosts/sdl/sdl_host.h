@@ -14,6 +14,7 @@
 #include "hosts/common/frame_tracker.h"
 #include "hosts/common/idle_rule.h"
 #include "hosts/common/key_feed.h"
+#include "hosts/sdl/bell_tone.h"
 #include "hosts/sdl/sdl_window.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -37,9 +38,11 @@ class SdlHost : public platform::Host {
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
   platform::Clock::time_point Now() const override { return clock_(); }
 
-  // How many frames were rendered so far, and how many times the bell flashed the window.
+  // How many frames were rendered so far, how many times the bell flashed the window, and how
+  // many of those were heard.
   int Renders() const { return renders_; }
   int Flashes() const { return flashes_; }
+  int Tones() const { return tones_; }
 
  private:
   // Returns whether the event gave the Pc something (a key, the mouse, a request to close).
@@ -48,8 +51,9 @@ class SdlHost : public platform::Host {
   void MoveMouse(platform::Pc& pc, int windowX, int windowY);
   void Button(platform::Pc& pc, platform::MouseButton button, bool down);
   void StartFlash();
-  // The flash's end, while one shows.
+  // The flash's end while one shows, or the tone's while one plays.
   std::optional<platform::Clock::time_point> FlashEnd() const;
+  void EndBell();
 
   Window& window_;
   std::filesystem::path screenshotFolder_;
@@ -64,6 +68,8 @@ class SdlHost : public platform::Host {
   bool suppressText_ = false;  // the text event of a key press already taken as a key
   int renders_ = 0;
   int flashes_ = 0;
+  int tones_ = 0;
+  BellTone tone_;
   std::optional<platform::Clock::time_point> flashSince_;
 };
 
