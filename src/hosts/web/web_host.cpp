@@ -60,7 +60,8 @@ void WebHost::DrawIfChanged(const platform::Pc& pc) {
     nextRgba_[i * 4 + 2] = frame.rgb[i * 3 + 2];
     nextRgba_[i * 4 + 3] = 0xFF;
   }
-  const bool sameSize = frame_.HaveFrame() && frame.width == shownWidth_ && frame.height == shownHeight_;
+  const bool sameSize =
+      frame_.HaveFrame() && frame.width == shownWidth_ && frame.height == shownHeight_;
   const Region changed = sameSize ? ChangedRegion(rgba_, nextRgba_, frame.width, frame.height)
                                   : Region{0, 0, frame.width, frame.height};
   rgba_.swap(nextRgba_);
