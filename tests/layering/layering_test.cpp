@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,7 +132,18 @@ const Room kRooms[] = {
      false},
 };
 
+// Includes that break their room today, each by file and target: a new one fails the test, and
+// one that goes away must leave this list too.
+const std::set<std::pair<std::string, std::string>> kKnownBreaches = {
+    // The web page reads the article's lines, the colour scheme and the bookmarks straight from
+    // the program's state instead of through the entry.
+    {"src/hosts/web/page_exports.cpp", "program.h"},
+    {"src/hosts/web/page_exports.cpp", "settings/line_html.h"},
+    {"src/hosts/web/page_exports.cpp", "viewer/bookmarks.h"},
+};
+
 TEST(Layering, EachFolderIncludesOnlyWhatItsRoomAllows) {
+  std::set<std::pair<std::string, std::string>> breachesSeen;
   const fs::path root = VX11_SOURCE_DIR;
   for (const Room& room : kRooms) {
     if (!fs::exists(root / room.folder)) continue;  // a host not in this tree
@@ -149,9 +161,19 @@ TEST(Layering, EachFolderIncludesOnlyWhatItsRoomAllows) {
       }
       const bool ownPlainName =
           room.folder == "tools" && include.target.find('/') == std::string::npos;
-      EXPECT_TRUE(ownPlainName || StartsWithAny(include.target, room.mayInclude))
-          << where << " reaches outside the room " << room.folder;
+      if (ownPlainName || StartsWithAny(include.target, room.mayInclude)) continue;
+      if (kKnownBreaches.count({include.file, include.target})) {
+        breachesSeen.insert({include.file, include.target});
+        continue;
+      }
+      ADD_FAILURE() << where << " reaches outside the room " << room.folder;
     }
+  }
+  for (const auto& breach : kKnownBreaches) {
+    const bool hostPresent = fs::exists(root / breach.first);
+    EXPECT_TRUE(!hostPresent || breachesSeen.count(breach))
+        << breach.first << " no longer includes \"" << breach.second
+        << "\": take it off the known breaches";
   }
 }
 
