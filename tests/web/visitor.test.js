@@ -284,7 +284,7 @@ test('opened as a file or without JavaScript, the page says why it cannot run', 
   });
   await withBrowser(async ({page}) => {
     await page.goto(server.url);
-    assert.match(await page.textContent('noscript'), /JavaScript nélkül nem működik/);
+    assert.match(await page.textContent('noscript p'), /JavaScript nélkül nem működik/);
     assert.equal(await page.isVisible('noscript p'), true);
     assert.equal(await page.isVisible('#loading'), false, 'no loading line that never ends');
   }, {javaScriptEnabled: false});
