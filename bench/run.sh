@@ -88,6 +88,11 @@ printf 'text %s\n' "$WORK/menu.txt" >"$WORK/menu.script"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --version >"$WORK/version.txt"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/menu.script" \
   --dir="$NOLOGO" >"$WORK/headless.txt"
+# The same with the dump thrown away: rewriting an existing file makes ext4 write it out at the
+# close (its guard for files replaced by truncation), which is the disk's time, not the start's.
+printf 'text /dev/null\n' >"$WORK/null.script"
+"$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/null.script" \
+  --dir="$NOLOGO" >"$WORK/headless-null.txt"
 # Start-up against the cheapest process there is: the same machine's /bin/true, measured now.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
 TRUE_MS=$(value wall_ms_median "$WORK/true.txt")
@@ -99,6 +104,10 @@ if grep -q LOGOUT "$WORK/menu.txt" 2>/dev/null; then
   h=$(value wall_ms_median "$WORK/headless.txt")
   r=$(ratio "$h" "$TRUE_MS")
   row "Start-up to the first menu, headless (process start to exit after the menu dump)" \
+    "$h ms (×$r)" "—" "the dump rewrites a file"
+  h=$(value wall_ms_median "$WORK/headless-null.txt")
+  r=$(ratio "$h" "$TRUE_MS")
+  row "Start-up to the first menu and exit, headless, the dump to /dev/null" \
     "$h ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
   row "Libraries the program loads (\`ldd vx11\`)" "$(ldd "$BIN" | grep -c '=>')" "no SDL, X11, Wayland or audio" \
     "$(ldd "$BIN" | grep -qiE 'sdl|libx|wayland|asound|pulse|xcb' && echo '**misses**' || echo holds)"
