@@ -151,12 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (viewer::BookmarkBytes(*program) != table) std::abort();
   }
 
-  // What is saved reads back the same.
+  // A run that set no bookmark leaves the file as it was; one that set a bookmark saves the
+  // table with that bookmark in its place, and it reads back the same.
   {
     headless::HeadlessHost host({});
     platform::Pc pc(host, config);
     auto program = std::make_unique<Program>(Program{pc});
     viewer::LoadBookmarks(*program);
+    viewer::SaveBookmarks(*program);
+    if (std::filesystem::file_size(file) != size) std::abort();
+
+    viewer::SetBookmark(*program, 3, 30, 7);
     const auto table = viewer::BookmarkBytes(*program);
     viewer::SaveBookmarks(*program);
     if (std::filesystem::file_size(file) != table.size()) std::abort();
