@@ -1,6 +1,8 @@
 // The program's entry: one run of the reader on a Pc, and how it ended.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,30 @@ struct RunOutcome {
 // when given, is handed the program before it runs and nullptr once it is over, for a host
 // that shows more of it than the screen (it reads it only while the reader waits).
 RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& watch = {});
+
+// What a host may show of a running program beside its screen (asked only while the reader
+// waits): the article on the screen, its lines as HTML, the bookmarks and the start-up answers.
+struct ArticleOnScreen {
+  std::uint8_t row = 0;  // its table row; 0 while no article is shown
+  std::int32_t topLine = 0;
+};
+ArticleOnScreen ShownArticle(const Program& program);
+// The lines of the article on the screen, one <p> a line, in the classes of the colour
+// scheme; empty while no article is shown.
+std::string ShownArticleHtml(const Program& program);
+// The style rules of those classes in the current colour scheme.
+std::string CurrentSchemeStyleSheet(const Program& program);
+
+// The bookmark table in its file's form, once the file has been read this run.
+inline constexpr std::size_t kBookmarkTableBytes = 50;
+using BookmarkTable = std::array<std::uint8_t, kBookmarkTableBytes>;
+bool BookmarksRead(const Program& program);
+BookmarkTable CurrentBookmarks(const Program& program);
+void ReplaceBookmarks(Program& program, const BookmarkTable& bytes);
+
+// The answers to the three start-up prompts as the program's letters ("s", "n", "1"), once all
+// three are known; empty before.
+std::string StartUpAnswers(const Program& program);
 
 // Writes "Runtime error NNN at XXXX:YYYY." to standard output and then the notices to standard
 // error, once the host has given the terminal or window back.

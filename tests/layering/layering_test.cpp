@@ -134,13 +134,7 @@ const Room kRooms[] = {
 
 // Includes that break their room today, each by file and target: a new one fails the test, and
 // one that goes away must leave this list too.
-const std::set<std::pair<std::string, std::string>> kKnownBreaches = {
-    // The web page reads the article's lines, the colour scheme and the bookmarks straight from
-    // the program's state instead of through the entry.
-    {"src/hosts/web/page_exports.cpp", "program.h"},
-    {"src/hosts/web/page_exports.cpp", "settings/line_html.h"},
-    {"src/hosts/web/page_exports.cpp", "viewer/bookmarks.h"},
-};
+const std::set<std::pair<std::string, std::string>> kKnownBreaches = {};
 
 TEST(Layering, EachFolderIncludesOnlyWhatItsRoomAllows) {
   std::set<std::pair<std::string, std::string>> breachesSeen;

@@ -11,10 +11,8 @@
 #include "hosts/common/page_text.h"
 #include "hosts/common/text_keys.h"
 #include "hosts/web/key_translation.h"
-#include "program.h"
-#include "settings/line_html.h"
+#include "shell/entry.h"
 #include "text/code_page.h"
-#include "viewer/bookmarks.h"
 
 namespace web {
 
@@ -100,48 +98,40 @@ EMSCRIPTEN_KEEPALIVE const char* vx11_screen_text() {
 
 // The article on the screen: its table row times 65536 plus its top line; 0 while none is.
 EMSCRIPTEN_KEEPALIVE double vx11_shown_article() {
-  if (web::watched == nullptr || web::watched->viewer.ShownRow == 0) return 0;
-  return web::watched->viewer.ShownRow * 65536.0 + web::watched->viewer.ShownTopLine;
+  if (web::watched == nullptr) return 0;
+  const shell::ArticleOnScreen shown = shell::ShownArticle(*web::watched);
+  return shown.row == 0 ? 0 : shown.row * 65536.0 + shown.topLine;
 }
 
 // The lines of the article on the screen as HTML, one <p> a line (an empty line keeps its
 // height), in the classes of the current colour scheme; empty while no article is shown.
 EMSCRIPTEN_KEEPALIVE const char* vx11_article_html() {
   static std::string html;
-  html.clear();
-  if (web::watched == nullptr || web::watched->viewer.ShownRow == 0) return html.c_str();
-  const settings::ColourScheme& scheme = web::watched->settings.Scheme;
-  for (const archive::TextLine* line = web::watched->archive.FirstLine; line != nullptr;
-       line = line->Next) {
-    html += "<p>";
-    html += settings::LineToHtml(line->Text.View(), scheme);
-    html += "</p>\n";
-  }
+  html = web::watched != nullptr ? shell::ShownArticleHtml(*web::watched) : std::string();
   return html.c_str();
 }
 
 // The style sheet of the current colour scheme's classes.
 EMSCRIPTEN_KEEPALIVE const char* vx11_scheme_css() {
   static std::string css;
-  css.clear();
-  if (web::watched != nullptr) css = settings::SchemeStyleSheet(web::watched->settings.Scheme);
+  css = web::watched != nullptr ? shell::CurrentSchemeStyleSheet(*web::watched) : std::string();
   return css.c_str();
 }
 
 // The bookmark table in its file's 50 bytes, as the reader holds it now; null when none runs.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vx11_bookmarks() {
-  static std::array<std::uint8_t, viewer::kBookmarkFileSize> bytes{};
-  if (web::watched == nullptr || !web::watched->viewer.BookmarksLoaded) return nullptr;
-  bytes = viewer::BookmarkBytes(*web::watched);
+  static shell::BookmarkTable bytes{};
+  if (web::watched == nullptr || !shell::BookmarksRead(*web::watched)) return nullptr;
+  bytes = shell::CurrentBookmarks(*web::watched);
   return bytes.data();
 }
 
 // Replaces the reader's bookmark table (50 bytes in the file's form): another tab's bookmarks.
 EMSCRIPTEN_KEEPALIVE int vx11_set_bookmarks(const std::uint8_t* data) {
-  if (web::watched == nullptr || !web::watched->viewer.BookmarksLoaded) return 0;
-  std::array<std::uint8_t, viewer::kBookmarkFileSize> bytes{};
+  if (web::watched == nullptr || !shell::BookmarksRead(*web::watched)) return 0;
+  shell::BookmarkTable bytes{};
   std::copy(data, data + bytes.size(), bytes.begin());
-  viewer::SetBookmarkBytes(*web::watched, bytes);
+  shell::ReplaceBookmarks(*web::watched, bytes);
   return 1;
 }
 
@@ -149,15 +139,7 @@ EMSCRIPTEN_KEEPALIVE int vx11_set_bookmarks(const std::uint8_t* data) {
 // three are known; empty before.
 EMSCRIPTEN_KEEPALIVE const char* vx11_answers() {
   static std::string letters;
-  letters.clear();
-  if (web::watched == nullptr) return letters.c_str();
-  const settings::SettingsState& s = web::watched->settings;
-  if (s.DisplayMode > 1 || s.VgaFlag > 1 || s.CharsetNo < 1 || s.CharsetNo > 4) {
-    return letters.c_str();
-  }
-  letters += s.DisplayMode == 1 ? 'm' : 's';
-  letters += s.VgaFlag == 1 ? 'v' : 'n';
-  letters += static_cast<char>('0' + s.CharsetNo);
+  letters = web::watched != nullptr ? shell::StartUpAnswers(*web::watched) : std::string();
   return letters.c_str();
 }
 

@@ -1,0 +1,50 @@
+// What a host may show of a running program beside its screen: the article on the screen, its
+// lines as HTML, the bookmarks and the start-up answers.
+#include "program.h"
+#include "settings/line_html.h"
+#include "shell/entry.h"
+#include "viewer/bookmarks.h"
+
+namespace shell {
+
+static_assert(kBookmarkTableBytes == viewer::kBookmarkFileSize);
+
+ArticleOnScreen ShownArticle(const Program& program) {
+  return {program.viewer.ShownRow, program.viewer.ShownTopLine};
+}
+
+std::string ShownArticleHtml(const Program& program) {
+  std::string html;
+  if (program.viewer.ShownRow == 0) return html;
+  for (const archive::TextLine* line = program.archive.FirstLine; line != nullptr;
+       line = line->Next) {
+    html += "<p>";
+    html += settings::LineToHtml(line->Text.View(), program.settings.Scheme);
+    html += "</p>\n";
+  }
+  return html;
+}
+
+std::string CurrentSchemeStyleSheet(const Program& program) {
+  return settings::SchemeStyleSheet(program.settings.Scheme);
+}
+
+bool BookmarksRead(const Program& program) { return program.viewer.BookmarksLoaded; }
+
+BookmarkTable CurrentBookmarks(const Program& program) { return viewer::BookmarkBytes(program); }
+
+void ReplaceBookmarks(Program& program, const BookmarkTable& bytes) {
+  viewer::SetBookmarkBytes(program, bytes);
+}
+
+std::string StartUpAnswers(const Program& program) {
+  std::string letters;
+  const settings::SettingsState& s = program.settings;
+  if (s.DisplayMode > 1 || s.VgaFlag > 1 || s.CharsetNo < 1 || s.CharsetNo > 4) return letters;
+  letters += s.DisplayMode == 1 ? 'm' : 's';
+  letters += s.VgaFlag == 1 ? 'v' : 'n';
+  letters += static_cast<char>('0' + s.CharsetNo);
+  return letters;
+}
+
+}  // namespace shell
