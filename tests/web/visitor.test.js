@@ -83,7 +83,7 @@ async function slowNetwork(page, context) {
   });
 }
 
-test('on a slow network the loading line shows at once and the prompt follows', async (t) => {
+test('on a slow network the loading line shows at once and the prompt does not wait for the issue', async (t) => {
   const whole = await serve(siteDir, 0, {ranges: false});
   try {
     for (const [url, what] of [[server.url, 'ranges'], [whole.url, 'a server without ranges']]) {
@@ -97,10 +97,8 @@ test('on a slow network the loading line shows at once and the prompt follows', 
                      true, 'the loading line comes before the first frame');
         await waitForScreen(page, 'Mono vagy Színes mód?');
         const timing = await page.evaluate(() => VX11.timing);
+        // The time itself is measured by make web-measure; here it is only reported.
         t.diagnostic(`slow 4G, ${what}: first prompt ${timing.firstWait.toFixed(0)} ms`);
-        // The page, then the program and the directory side by side: two of the profile's
-        // round trips and the program's bytes at its rate, about 2 s; never the whole issue.
-        assert.ok(timing.firstWait < 3000, `${what}: first prompt after ${timing.firstWait} ms`);
         assert.equal(await page.evaluate(() => VX11.archiveComplete()), false,
                      `${what}: the prompt came before the whole issue`);
         assert.equal(await page.isHidden('#loading'), true, 'the loading line is gone');
