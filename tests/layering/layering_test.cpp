@@ -132,12 +132,7 @@ const Room kRooms[] = {
      false},
 };
 
-// Includes that break their room today, each by file and target: a new one fails the test, and
-// one that goes away must leave this list too.
-const std::set<std::pair<std::string, std::string>> kKnownBreaches = {};
-
 TEST(Layering, EachFolderIncludesOnlyWhatItsRoomAllows) {
-  std::set<std::pair<std::string, std::string>> breachesSeen;
   const fs::path root = VX11_SOURCE_DIR;
   for (const Room& room : kRooms) {
     if (!fs::exists(root / room.folder)) continue;  // a host not in this tree
@@ -156,18 +151,8 @@ TEST(Layering, EachFolderIncludesOnlyWhatItsRoomAllows) {
       const bool ownPlainName =
           room.folder == "tools" && include.target.find('/') == std::string::npos;
       if (ownPlainName || StartsWithAny(include.target, room.mayInclude)) continue;
-      if (kKnownBreaches.count({include.file, include.target})) {
-        breachesSeen.insert({include.file, include.target});
-        continue;
-      }
       ADD_FAILURE() << where << " reaches outside the room " << room.folder;
     }
-  }
-  for (const auto& breach : kKnownBreaches) {
-    const bool hostPresent = fs::exists(root / breach.first);
-    EXPECT_TRUE(!hostPresent || breachesSeen.count(breach))
-        << breach.first << " no longer includes \"" << breach.second
-        << "\": take it off the known breaches";
   }
 }
 
