@@ -59,7 +59,8 @@ int RunCommand(const Arguments& args) {
     const Outcome outcome = RunOnce(command);
     wall.push_back(outcome.wallMs);
     rss.push_back(outcome.maxRssKb);
-    statuses += (i ? "," : "") + std::to_string(outcome.status);
+    if (i) statuses += ',';
+    statuses += std::to_string(outcome.status);
   }
   std::printf(
       "runs=%d\nwall_ms_median=%.2f\nmaxrss_kb_median=%.0f\nmaxrss_kb_max=%.0f\n"

@@ -67,8 +67,12 @@ std::string SchemeStyleSheet(const ColourScheme& scheme) {
   for (int attribute = 0; attribute < 256; ++attribute) {
     if (!used[attribute]) continue;
     const auto a = static_cast<std::uint8_t>(attribute);
-    css += "." + AttributeClass(a) + "{color:" + CssColour(a & 15) +
-           ";background:" + CssColour((a >> 4) & 7);
+    css.append(".")
+        .append(AttributeClass(a))
+        .append("{color:")
+        .append(CssColour(a & 15))
+        .append(";background:")
+        .append(CssColour((a >> 4) & 7));
     if (a & 0x80) {
       css += ";animation:vx11-blink 0.9s steps(1) infinite";
       anyBlink = true;

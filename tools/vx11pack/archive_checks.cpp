@@ -100,7 +100,7 @@ std::vector<std::string> ArchiveProblems(const LoadedArchive& archive) {
                          std::to_string(end - 1));
     }
   }
-  std::map<Bytes, const StoredEntry*> lastOf;
+  std::map<Bytes, const StoredEntry*, BytesLess> lastOf;
   for (const StoredEntry& entry : parsed.entries) {
     const auto [it, fresh] = lastOf.emplace(entry.name, &entry);
     if (!fresh) {

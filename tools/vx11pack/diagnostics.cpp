@@ -18,8 +18,8 @@ std::string Format(const Diagnostic& d) {
   std::string out;
   if (!d.file.empty()) {
     out += d.file;
-    if (d.line > 0) out += ":" + std::to_string(d.line);
-    if (d.line > 0 && d.column > 0) out += ":" + std::to_string(d.column);
+    if (d.line > 0) out.append(":").append(std::to_string(d.line));
+    if (d.line > 0 && d.column > 0) out.append(":").append(std::to_string(d.column));
     out += ": ";
   }
   out += d.error ? "error: " : "warning: ";

@@ -49,7 +49,7 @@ int Extract(const std::filesystem::path& path, const std::vector<std::string>& n
   // Which entries: the ones the reader would find, so of equal names only the last.
   std::vector<const StoredEntry*> chosen;
   if (names.empty()) {
-    std::map<Bytes, int> last;
+    std::map<Bytes, int, BytesLess> last;
     for (const StoredEntry& entry : parsed.entries) last[entry.name] = entry.index;
     for (const StoredEntry& entry : parsed.entries) {
       if (last[entry.name] == entry.index) {

@@ -76,8 +76,12 @@ bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::ui
   const std::filesystem::path folder =
       path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   std::random_device entropy;
-  const std::filesystem::path temp = folder / ("." + path.filename().string() + "." +
-                                               std::to_string(entropy() % 1000000) + ".tmp");
+  std::string tempName = ".";
+  tempName.append(path.filename().string())
+      .append(".")
+      .append(std::to_string(entropy() % 1000000))
+      .append(".tmp");
+  const std::filesystem::path temp = folder / tempName;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     error = Reason();

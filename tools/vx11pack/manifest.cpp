@@ -92,7 +92,7 @@ std::vector<ManifestEntry> ParseManifest(std::string_view text, const std::strin
                                          const std::filesystem::path& folder,
                                          Diagnostics& diagnostics) {
   std::vector<ManifestEntry> entries;
-  std::map<Bytes, std::size_t> firstLine;
+  std::map<Bytes, std::size_t, BytesLess> firstLine;
   std::size_t lineNo = 0;
   std::size_t start = 0;
   while (start < text.size()) {

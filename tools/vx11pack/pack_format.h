@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,16 @@
 namespace vx11pack {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Byte strings in byte order, as map keys. The comparison is written out with memcmp because
+// GCC 12 at -O3 warns falsely on the standard library's own for vectors of bytes.
+struct BytesLess {
+  bool operator()(const Bytes& a, const Bytes& b) const {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+    return order != 0 ? order < 0 : a.size() < b.size();
+  }
+};
 
 inline constexpr std::size_t kHeaderSize = 17;  // signature and count
 inline constexpr std::size_t kMaxNameLength = 12;

@@ -389,7 +389,7 @@ class SiteBuilder {
   OutputFolder* folder_ = nullptr;
   FileNames names_;
   SearchIndex search_;
-  std::map<Bytes, std::optional<std::string>> pictureFiles_;
+  std::map<Bytes, std::optional<std::string>, BytesLess> pictureFiles_;
   bool failed_ = false;
 };
 
