@@ -49,8 +49,10 @@ constexpr std::array<NamedKeyCodes, 27> kNamedKeys = {{
 // The US layout: the scan code of the key for each ASCII character, and whether Shift types it.
 std::uint8_t AsciiScan(char c) {
   static constexpr const char* kRows[] = {
-      "\x1b" "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./",
-      "\x1b" "!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?",
+      "\x1b"
+      "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./",
+      "\x1b"
+      "!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?",
   };
   constexpr std::size_t kLength = 53;
   for (const char* row : kRows) {

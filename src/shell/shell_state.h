@@ -17,7 +17,7 @@ struct MenuRow {
 };
 
 struct ShellState {
-  std::array<MenuRow, 201> MenuTable{};      // positions 1..200; the menus use 1..100
+  std::array<MenuRow, 201> MenuTable{};        // positions 1..200; the menus use 1..100
   std::array<std::uint8_t, 101> ParentMenu{};  // by menu number 1..100
   std::array<std::uint8_t, 101> LastRow{};     // by menu number 1..100
   std::uint8_t CurrentMenu = 0;

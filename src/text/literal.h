@@ -1,4 +1,5 @@
-// Compile-time literals: the program's own texts are written in UTF-8 and stored as code-page bytes.
+// Compile-time literals: the program's own texts are written in UTF-8 and stored as code-page
+// bytes.
 #pragma once
 
 #include <algorithm>

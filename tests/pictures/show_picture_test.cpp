@@ -36,14 +36,13 @@ class RecordingHost : public platform::Host {
 // A 320 x 200 picture: row r all colour r, encoded as runs; the palette gives colour i = (i, 2i,
 // 255-i).
 std::vector<std::uint8_t> TestPcx(bool withPalette = true) {
-  return testsupport::MakePcx(
-      [](int, int y) { return static_cast<std::uint8_t>(y); },
-      [](int i) {
-        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i),
-                                           static_cast<std::uint8_t>(2 * i),
-                                           static_cast<std::uint8_t>(255 - i)};
-      },
-      withPalette);
+  return testsupport::MakePcx([](int, int y) { return static_cast<std::uint8_t>(y); },
+                              [](int i) {
+                                return std::array<std::uint8_t, 3>{
+                                    static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(2 * i),
+                                    static_cast<std::uint8_t>(255 - i)};
+                              },
+                              withPalette);
 }
 
 struct PictureRun {

@@ -62,7 +62,8 @@ void WalkArticles(const std::vector<int>& rows) {
   testsupport::WriteBytes(folder.File("VX11.KJL"), bookmarks);
   std::string script;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    script += "key Alt+F" + std::to_string(i + 1) + "\ntext a" + std::to_string(i) + ".txt\nkey Esc\n";
+    script +=
+        "key Alt+F" + std::to_string(i + 1) + "\ntext a" + std::to_string(i) + ".txt\nkey Esc\n";
   }
   script += "key Esc\nkey Esc\nkey Esc\ntext end.txt\n";
   const auto result = testsupport::RunScript(folder, script, {"s", "n", "4"});

@@ -2,13 +2,12 @@
 // text memory, the end of a run, and an archive that is not there.
 #include "shell/startup.h"
 
-#include "text/code_page.h"
-
 #include <gtest/gtest.h>
 
 #include "shell/issue_fixture.h"
 #include "support/scenario.h"
 #include "support/test_machine.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ using testsupport::TestMachine;
 struct OptionCase {
   const char* what;
   std::vector<std::string> parameters;
-  std::string keys;  // script lines answering the prompts
+  std::string keys;                  // script lines answering the prompts
   std::vector<std::string> prompts;  // the prompts asked, in order, rows 2, 3, ...
   std::uint8_t displayMode, vgaFlag, charsetNo;
 };
@@ -46,11 +45,23 @@ std::string Row(const platform::Pc& pc, int row) {
 
 TEST(Options, LettersAndPromptsGiveTheThreeChoices) {
   const OptionCase cases[] = {
-      {"no parameters: all three asked", {}, "key s\nkey v\nkey 3\n", {kMode, kVga, kFont}, 0, 1, 3},
+      {"no parameters: all three asked",
+       {},
+       "key s\nkey v\nkey 3\n",
+       {kMode, kVga, kFont},
+       0,
+       1,
+       3},
       {"s v 3 asks nothing", {"s", "v", "3"}, "", {}, 0, 1, 3},
       {"first letters only: mono vga", {"mono", "vga"}, "key 2\n", {kFont}, 1, 1, 2},
       {"the later letter wins: m s", {"m", "s"}, "key n\nkey 4\n", {kVga, kFont}, 0, 0, 4},
-      {"nothing recognised: x 7", {"x", "7"}, "key M\nkey N\nkey 1\n", {kMode, kVga, kFont}, 1, 0, 1},
+      {"nothing recognised: x 7",
+       {"x", "7"},
+       "key M\nkey N\nkey 1\n",
+       {kMode, kVga, kFont},
+       1,
+       0,
+       1},
       {"other keys are ignored", {"n", "4"}, "key x\nkey Enter\nkey S\n", {kMode}, 0, 0, 4},
       {"Right arrow (scan 77) answers M", {"v", "1"}, "key Right\n", {kMode}, 1, 1, 1},
       {"Delete (scan 83) answers S", {"v", "1"}, "key Delete\n", {kMode}, 0, 1, 1},
@@ -103,8 +114,9 @@ TEST(Startup, TheLiveTextMemoryIsFoundThroughTheConsole) {
 TEST(StartupScenario, PromptsThenTheMenuThenTheShutdownScreen) {
   TempFolder folder;
   testsupport::WriteFixtureIssue(folder);
-  const auto result = RunScript(folder, "text p1.txt\nkey s\ntext p2.txt\nkey n\nkey 4\n"
-                                        "text menu.txt\nkey Esc\ntext end.txt\nattr end.attr\n");
+  const auto result = RunScript(folder,
+                                "text p1.txt\nkey s\ntext p2.txt\nkey n\nkey 4\n"
+                                "text menu.txt\nkey Esc\ntext end.txt\nattr end.attr\n");
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
   const std::string p1 = ReadText(folder.File("p1.txt"));

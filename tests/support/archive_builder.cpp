@@ -43,20 +43,24 @@ void Put32(std::vector<std::uint8_t>& out, std::int64_t value) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> BuildArchive(const std::vector<ArchiveEntry>& entries, int countOverride) {
+std::vector<std::uint8_t> BuildArchive(const std::vector<ArchiveEntry>& entries,
+                                       int countOverride) {
   const std::string magic = "Vexmorandil 11.";
   std::vector<std::uint8_t> out(magic.begin(), magic.end());
-  const auto count = static_cast<std::uint16_t>(countOverride >= 0 ? countOverride : entries.size());
+  const auto count =
+      static_cast<std::uint16_t>(countOverride >= 0 ? countOverride : entries.size());
   const std::uint16_t stored = count ^ 0x3C5A;
   out.push_back(static_cast<std::uint8_t>(stored & 0xFF));
   out.push_back(static_cast<std::uint8_t>(stored >> 8));
   std::int64_t offset = 17 + 21 * static_cast<std::int64_t>(entries.size());
   for (const ArchiveEntry& e : entries) {
     const auto name = ScrambleLine(std::vector<std::uint8_t>(e.name.begin(), e.name.end()));
-    out.push_back(static_cast<std::uint8_t>(e.nameLengthOverride >= 0 ? e.nameLengthOverride : name.size()));
+    out.push_back(
+        static_cast<std::uint8_t>(e.nameLengthOverride >= 0 ? e.nameLengthOverride : name.size()));
     for (std::size_t i = 0; i < 12; ++i) out.push_back(i < name.size() ? name[i] : 0);
     Put32(out, e.offsetOverride != INT64_MIN ? e.offsetOverride : offset);
-    Put32(out, e.sizeOverride != INT64_MIN ? e.sizeOverride : static_cast<std::int64_t>(e.data.size()));
+    Put32(out,
+          e.sizeOverride != INT64_MIN ? e.sizeOverride : static_cast<std::int64_t>(e.data.size()));
     offset += static_cast<std::int64_t>(e.data.size());
   }
   for (const ArchiveEntry& e : entries) out.insert(out.end(), e.data.begin(), e.data.end());
@@ -65,7 +69,8 @@ std::vector<std::uint8_t> BuildArchive(const std::vector<ArchiveEntry>& entries,
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 

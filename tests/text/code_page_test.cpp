@@ -35,8 +35,8 @@ TEST(CodePage, HungarianLettersReplaceEightCp437Characters) {
 TEST(CodePage, Utf8ConversionsBothWaysAndTheFirstFailure) {
   std::vector<std::uint8_t> bytes;
   EXPECT_FALSE(text::Utf8ToBytes("Árvíztűrő ╔═╗", bytes).has_value());
-  const std::vector<std::uint8_t> expected = {0x8F, 'r', 'v', 0xA1, 'z', 't', 0x96, 'r', 0x93,
-                                              ' ',  0xC9, 0xCD, 0xBB};
+  const std::vector<std::uint8_t> expected = {0x8F, 'r',  'v', 0xA1, 'z',  't', 0x96,
+                                              'r',  0x93, ' ', 0xC9, 0xCD, 0xBB};
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(text::BytesToUtf8(bytes), "Árvíztűrő ╔═╗");
 

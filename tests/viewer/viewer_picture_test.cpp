@@ -2,14 +2,13 @@
 // rebuilt on the same top line.
 #include <gtest/gtest.h>
 
-#include "support/pcx_fixture.h"
-
 #include <string>
 #include <vector>
 
 #include "archive/archive.h"
 #include "settings/charset.h"
 #include "support/archive_builder.h"
+#include "support/pcx_fixture.h"
 #include "support/scenario.h"
 #include "viewer/viewer_fixture.h"
 
@@ -28,13 +27,12 @@ using testsupport::ViewerCall;
 
 // A 320 x 200 picture whose row y is colour y + 1, with colour c = (4c, 2c, c) in the palette.
 std::vector<std::uint8_t> StripedPicture() {
-  return testsupport::MakePcx(
-      [](int, int y) { return static_cast<std::uint8_t>(y + 1); },
-      [](int c) {
-        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(4 * c),
-                                           static_cast<std::uint8_t>(2 * c),
-                                           static_cast<std::uint8_t>(c)};
-      });
+  return testsupport::MakePcx([](int, int y) { return static_cast<std::uint8_t>(y + 1); },
+                              [](int c) {
+                                return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(4 * c),
+                                                                   static_cast<std::uint8_t>(2 * c),
+                                                                   static_cast<std::uint8_t>(c)};
+                              });
 }
 
 TEST(ViewerPicture, TheKKeyShowsThePictureAndRebuildsTheViewer) {

@@ -11,7 +11,7 @@ std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fon
   css +=
       R"css(:root{--cell:16px}
 html{background:#000;color:#aaa;font-family:")css" +
-         fontFamily + R"css(",monospace;font-size:16px;line-height:1.25}
+      fontFamily + R"css(",monospace;font-size:16px;line-height:1.25}
 body{margin:0 auto;padding:8px;max-width:calc(80 * var(--cell) / 2 + 16px)}
 a{color:#5ff}
 a:visited{color:#f5f}
