@@ -252,6 +252,21 @@ test('a printout becomes a UTF-8 download equal to the headless host\'s printout
   });
 });
 
+test('P in a tale that may not be printed rings the bell: the screen flashes, nothing prints',
+     async () => {
+  await withPage(async (page) => {
+    // The first tale, through the address as a shared link opens it.
+    await answerPrompts(page);
+    await waitForScreen(page, 'Sor:    1');
+    assert.equal(await page.evaluate(() => VX11.bells), 0);
+    await press(page, 'p');
+    await page.waitForFunction(() => VX11.bells === 1);
+    assert.equal(await page.evaluate(() => document.getElementById('screen').classList
+      .contains('bell')), true, 'the screen flashes');
+    assert.equal(await page.evaluate(() => VX11.printouts), 0, 'nothing was printed');
+  }, {query: '?sound=0#cikk=14:1'});
+});
+
 test('the canvas shows what the headless host\'s png dump shows', async () => {
   const folder = runHeadless(['key s', 'key n', 'key 1', 'png @/menu.png',
                               ...kKeysArticleScript.slice(3), 'key PgDn', 'png @/article.png'],
