@@ -293,4 +293,21 @@ inline void ExpectScreen(const Screen& actual, const Screen& expected, const std
   }
 }
 
+// Left-aligned menus, so that a screen shows the file was read.
+inline std::vector<std::uint8_t> LeftAlignedSettings() {
+  std::vector<std::uint8_t> record(268);
+  for (std::size_t i = 0; i < 262; ++i) record[i] = static_cast<std::uint8_t>((i * 3 + 2) & 0x7F);
+  const std::uint8_t tail[] = {0, 5, 2, 1, 0, 1};
+  std::copy(std::begin(tail), std::end(tail), record.begin() + 262);
+  return record;
+}
+
+// Bookmark 1 on LOGIN at line 5.
+inline std::vector<std::uint8_t> OneBookmark() {
+  std::vector<std::uint8_t> table(50, 0);
+  table[0] = 1;
+  table[1] = 5;
+  return table;
+}
+
 }  // namespace hardening
