@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "hosts/common/text_keys.h"
+#include "hosts/common/wait_start.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/screenshot.h"
 
@@ -70,13 +71,7 @@ void SdlHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) 
 }
 
 void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
-  idle_.BeginWait(pc, fed_);
-  fed_ = false;
-  if (buttons_.LetGoHeld(pc, clock_()) || keys_.Feed(pc)) {
-    fed_ = true;
-    return;
-  }
-  if (keys_.ExtraPass(pc)) return;
+  if (hosts::StartWait(pc, clock_(), idle_, buttons_, keys_, fed_)) return;
   while (true) {
     const hosts::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
     std::optional<platform::Clock::time_point> wakeAt;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "hosts/common/wait_start.h"
 #include "hosts/web/page_calls.h"
 
 namespace web {
@@ -75,13 +76,7 @@ void WebHost::DrawIfChanged(const platform::Pc& pc) {
 }
 
 void WebHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
-  idle_.BeginWait(pc, fed_);
-  fed_ = false;
-  if (buttons_.LetGoHeld(pc, Now()) || keys_.Feed(pc)) {
-    fed_ = true;
-    return;
-  }
-  if (keys_.ExtraPass(pc)) return;
+  if (hosts::StartWait(pc, Now(), idle_, buttons_, keys_, fed_)) return;
   DrawIfChanged(pc);
   if (bell_.Rang(pc) > 0) vx11_bell();
   files_.StoreChangedFiles();
