@@ -195,6 +195,7 @@ TEST(IdleRule, AHostSleepsUntilInputOnlyOnceTheProgramHasSettled) {
     const char* what;
     WaitKind wait;
     int quietWaits;  // waits with no input and no change before this one
+    bool sameTick;   // ... all in the tick of the last input
     bool buttonsBusy;
     bool keyWaiting;
     bool blinkingCell;  // the frame shown has a blinking character
@@ -202,15 +203,20 @@ TEST(IdleRule, AHostSleepsUntilInputOnlyOnceTheProgramHasSettled) {
   };
   using hosts::WakeKind;
   const Case cases[] = {
-      {"settled at a poll", WaitKind::Poll, 2, false, false, false, WakeKind::InputOnly},
-      {"settled at a key read", WaitKind::BlockingKeyRead, 2, false, false, false,
+      {"settled at a poll", WaitKind::Poll, 2, false, false, false, false, WakeKind::InputOnly},
+      {"settled at a key read", WaitKind::BlockingKeyRead, 2, false, false, false, false,
        WakeKind::InputOnly},
-      {"a blinking cell on the screen", WaitKind::Poll, 2, false, false, true,
+      {"a blinking cell on the screen", WaitKind::Poll, 2, false, false, false, true,
        WakeKind::BlinkPhase},
-      {"just after input", WaitKind::Poll, 1, false, false, false, WakeKind::Deadline},
-      {"a button held: scrolling", WaitKind::Poll, 2, true, false, false, WakeKind::Deadline},
-      {"a key not yet taken", WaitKind::Poll, 2, false, true, false, WakeKind::Deadline},
-      {"a retrace wait", WaitKind::None, 2, false, false, false, WakeKind::Deadline},
+      {"just after input", WaitKind::Poll, 1, false, false, false, false, WakeKind::Deadline},
+      // Waits that ended early leave the program in the tick of its last key: it may still act
+      // on that key once it has asked the mouse.
+      {"quiet waits that all ended early", WaitKind::Poll, 2, true, false, false, false,
+       WakeKind::Deadline},
+      {"a button held: scrolling", WaitKind::Poll, 2, false, true, false, false,
+       WakeKind::Deadline},
+      {"a key not yet taken", WaitKind::Poll, 2, false, false, true, false, WakeKind::Deadline},
+      {"a retrace wait", WaitKind::None, 2, false, false, false, false, WakeKind::Deadline},
   };
   for (const Case& c : cases) {
     Fixture f;
@@ -222,7 +228,10 @@ TEST(IdleRule, AHostSleepsUntilInputOnlyOnceTheProgramHasSettled) {
     if (c.keyWaiting) f.pc.PushKey(platform::CharacterKey('a'));
     hosts::IdleRule idle;
     idle.BeginWait(f.pc, true);  // the last input
-    for (int i = 0; i < c.quietWaits; ++i) idle.BeginWait(f.pc, false);
+    for (int i = 0; i < c.quietWaits; ++i) {
+      if (!c.sameTick) f.host.now += std::chrono::milliseconds(15);  // one tick on
+      idle.BeginWait(f.pc, false);
+    }
     std::optional<hosts::Wake> wake;
     InWait(f.host, f.pc, c.wait, [&](platform::Pc& pc) {
       wake = idle.Plan(pc, f.host.lastDeadline, c.buttonsBusy, &frame);

@@ -98,8 +98,9 @@ async function waitForScreen(page, text) {
             VX11.screenText().includes(wanted), text,
         {timeout: kWaitLimit, polling: 'raf'});
   } catch (error) {
-    const shown = await page.evaluate(() => VX11.screenText()).catch(() => '(no page)');
-    throw new Error(`the screen never showed "${text}"; it shows:\n${shown}`);
+    const [state, shown] = await page.evaluate(() => [VX11.sleepKind(), VX11.screenText()])
+        .catch(() => ['', '(no page)']);
+    throw new Error(`the screen never showed "${text}"; the reader is ${state}, it shows:\n${shown}`);
   }
 }
 

@@ -6,12 +6,14 @@
 namespace hosts {
 
 void IdleRule::BeginWait(const platform::Pc& pc, bool fedSinceLastWait) {
-  if (!fedSinceLastWait && pc.Version() == lastVersion_) {
-    quietWaits_ = std::min(quietWaits_ + 1, kQuietWaitsBeforeSleep);
-  } else {
+  const std::int64_t tick = pc.Tick();
+  if (fedSinceLastWait || pc.Version() != lastVersion_) {
     quietWaits_ = 0;
+  } else if (tick != lastTick_) {
+    quietWaits_ = std::min(quietWaits_ + 1, kQuietWaitsBeforeSleep);
   }
   lastVersion_ = pc.Version();
+  lastTick_ = tick;
 }
 
 Wake IdleRule::Plan(const platform::Pc& pc, platform::Deadline deadline, bool buttonsBusy,

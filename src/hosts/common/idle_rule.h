@@ -23,7 +23,10 @@ struct Wake {
 
 class IdleRule {
  public:
-  // At the start of every wait: whether the host gave the Pc input since the last one.
+  // At the start of every wait: whether the host gave the Pc input since the last one. A wait
+  // counts as quiet only in a later tick than the one before it: a wait that ended early (a
+  // page woken a moment before its deadline) leaves the program polling in the same tick, maybe
+  // between reading a key and acting on it, as a menu asks the mouse first.
   void BeginWait(const platform::Pc& pc, bool fedSinceLastWait);
   // When to wake. The program has settled once it waited twice with no input and no change to
   // the screen; then a key poll, a mouse poll with nothing unseen, or a blocking key read may
@@ -38,6 +41,7 @@ class IdleRule {
 
  private:
   std::uint64_t lastVersion_ = 0;
+  std::int64_t lastTick_ = -1;
   int quietWaits_ = 0;
 };
 
