@@ -134,7 +134,7 @@ web-measure: web web-test-deps
 # The Debian packages vx11 and vx11-sdl in build/package, checked with lintian.
 package: package-deps
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DVX11_TESTS=OFF >/dev/null
+	  -DVX11_TESTS=OFF -DVX11_BENCH=OFF >/dev/null
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && rm -f *.deb && cpack -G DEB >/dev/null
 	@ls $(PACKAGE_DIR)/*.deb
@@ -144,7 +144,7 @@ package: package-deps
 PREFIX ?= /usr/local
 install: run-deps
 	cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
-	  -DVX11_TESTS=OFF >/dev/null
+	  -DVX11_TESTS=OFF -DVX11_BENCH=OFF >/dev/null
 	cmake --build build/install -j $(JOBS)
 	cmake --install build/install
 
@@ -153,7 +153,9 @@ install: run-deps
 SITE_DIR ?= build/site
 SITE_READER := $(if $(wildcard $(WEB_DIR)/index.html),olvaso/index.html)
 
-site: release
+# Only the packer and the sample issue are built for it.
+site: deps
+	cmake --preset release >/dev/null
 	cmake --build --preset release --target issue vx11pack -j $(JOBS)
 	rm -rf $(SITE_DIR)
 	build/release/tools/vx11pack/vx11pack site $(ISSUE_DIR)/VX11.DAT -o $(SITE_DIR) \
