@@ -174,11 +174,34 @@ function storedFile(page, name) {
   }, name);
 }
 
+// Runs `body` with a fresh browser ({page, context, problems, ...}), then checks that the page
+// raised no errors.
+async function withBrowser(body, options = {}) {
+  const browser = await openBrowser(options);
+  try {
+    await body(browser);
+    assert.deepEqual(browser.problems, [], 'the page raised errors');
+  } finally {
+    await browser.close();
+  }
+}
+
+// From the main menu (LOGIN highlighted) to the article "Billentyűk és egérgombok" (table row
+// 69) of the "Vegyes savanyúság" menu: three rows up (wrapping past the top), then five up there.
+async function openKeysArticle(page) {
+  await waitForScreen(page, 'LOGOUT');
+  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
+  await waitForScreen(page, 'Receptsarok: bitleves');
+  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
+  await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+}
+
 module.exports = {
   answerPrompts,
   comparePngs,
   nativeVx11,
   openBrowser,
+  openKeysArticle,
   press,
   requireBuilt,
   runHeadless,
@@ -187,4 +210,5 @@ module.exports = {
   siteFile,
   storedFile,
   waitForScreen,
+  withBrowser,
 };

@@ -9,9 +9,9 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, openBrowser, press, requireBuilt, screenText, siteDir, storedFile, waitForScreen,
+  answerPrompts, openKeysArticle, press, requireBuilt, screenText, siteDir,
+  storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
-
 
 let server;
 
@@ -23,25 +23,6 @@ before(async () => {
 after(async () => {
   if (server) await server.close();
 });
-
-async function withBrowser(body, options = {}) {
-  const browser = await openBrowser(options);
-  try {
-    await body(browser);
-    assert.deepEqual(browser.problems, [], 'the page raised errors');
-  } finally {
-    await browser.close();
-  }
-}
-
-// From the main menu to the article "Billentyűk és egérgombok" (table row 69).
-async function openKeysArticle(page) {
-  await waitForScreen(page, 'LOGOUT');
-  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
-  await waitForScreen(page, 'Receptsarok: bitleves');
-  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
-  await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
-}
 
 test('a phone held upright: the screen spans the width, every key fits and is a finger tall',
      async () => {

@@ -10,8 +10,8 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, comparePngs, openBrowser, press, requireBuilt, runHeadless, screenText, siteDir,
-  storedFile, waitForScreen,
+  answerPrompts, comparePngs, openKeysArticle, press, requireBuilt, runHeadless, screenText,
+  siteDir, storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
 let server;
@@ -27,27 +27,13 @@ after(async () => {
 
 // Runs `body` with a fresh browser on the page (with `query` in its address).
 async function withPage(body, {query = '', hasTouch = false} = {}) {
-  const browser = await openBrowser({hasTouch});
-  try {
+  await withBrowser(async (browser) => {
     await browser.page.goto(server.url + query);
     await body(browser.page, browser);
-    assert.deepEqual(browser.problems, [], 'the page raised errors');
-  } finally {
-    await browser.close();
-  }
+  }, {hasTouch});
 }
 
-// From the main menu (LOGIN highlighted) to the article "Billentyűk és egérgombok" of the
-// "Vegyes savanyúság" menu: three rows up (wrapping past the top), then five up in that menu.
-async function openKeysArticle(page) {
-  await waitForScreen(page, 'LOGOUT');
-  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
-  await waitForScreen(page, 'Receptsarok: bitleves');
-  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter');
-  await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
-}
-
-// The same way for the headless host's script.
+// openKeysArticle's way, for the headless host's script.
 const kKeysArticleScript = [
   'key s', 'key n', 'key 1', 'key Up', 'key Up', 'key Up', 'key Enter',
   'key Up', 'key Up', 'key Up', 'key Up', 'key Up', 'key Enter',
