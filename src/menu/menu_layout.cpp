@@ -20,9 +20,10 @@ void PutClipped(Program& program, int column, int row, std::uint8_t ch, std::uin
   if (OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
 }
 
-// Frame characters are drawn in the colour the scheme gives their own code.
-void PutFrame(Program& program, int column, int row, std::uint8_t ch) {
-  PutClipped(program, column, row, ch, program.settings.Scheme.CharColours[ch]);
+// Frame characters are drawn in the colour the scheme gives their own code, or in one given.
+void PutFrame(Program& program, int column, int row, std::uint8_t ch, int attr) {
+  PutClipped(program, column, row, ch,
+             attr >= 0 ? static_cast<std::uint8_t>(attr) : program.settings.Scheme.CharColours[ch]);
 }
 
 constexpr std::uint8_t kTopLeft = 218, kTop = 196, kTopRight = 183;
@@ -30,6 +31,21 @@ constexpr std::uint8_t kLeft = 179, kRight = 186;
 constexpr std::uint8_t kBottomLeft = 212, kBottom = 205, kBottomRight = 188;
 
 }  // namespace
+
+void DrawFrame(Program& program, int left, int topBorder, int right, int bottomBorder, int attr) {
+  screen::ScreenWrite guard(program);
+  PutFrame(program, left, topBorder, kTopLeft, attr);
+  for (int c = left + 1; c < right; ++c) PutFrame(program, c, topBorder, kTop, attr);
+  PutFrame(program, right, topBorder, kTopRight, attr);
+  for (int r = topBorder + 1; r < bottomBorder; ++r) {
+    PutFrame(program, left, r, kLeft, attr);
+    for (int c = left + 1; c < right; ++c) PutClipped(program, c, r, 0, 0);
+    PutFrame(program, right, r, kRight, attr);
+  }
+  PutFrame(program, left, bottomBorder, kBottomLeft, attr);
+  for (int c = left + 1; c < right; ++c) PutFrame(program, c, bottomBorder, kBottom, attr);
+  PutFrame(program, right, bottomBorder, kBottomRight, attr);
+}
 
 void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
   screen::ScreenWrite guard(program);
@@ -52,22 +68,7 @@ void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
   window.Left = static_cast<std::int16_t>(left);
   window.Top = static_cast<std::int16_t>(top);
 
-  const int right = platform::kPageColumns + 1 - left;
-  const int topBorder = top + 1;
-  const int bottomBorder = top + rowCount + 4;
-  PutFrame(program, left, topBorder, kTopLeft);
-  for (int c = left + 1; c <= platform::kPageColumns - left; ++c)
-    PutFrame(program, c, topBorder, kTop);
-  PutFrame(program, right, topBorder, kTopRight);
-  for (int r = topBorder + 1; r < bottomBorder; ++r) {
-    PutFrame(program, left, r, kLeft);
-    for (int c = left + 1; c <= platform::kPageColumns - left; ++c) PutClipped(program, c, r, 0, 0);
-    PutFrame(program, right, r, kRight);
-  }
-  PutFrame(program, left, bottomBorder, kBottomLeft);
-  for (int c = left + 1; c <= platform::kPageColumns - left; ++c)
-    PutFrame(program, c, bottomBorder, kBottom);
-  PutFrame(program, right, bottomBorder, kBottomRight);
+  DrawFrame(program, left, top + 1, platform::kPageColumns + 1 - left, top + rowCount + 4);
 
   const bool centred = program.settings.Alignment == settings::kAlignCentred;
   int k = 0;

@@ -28,6 +28,7 @@ struct PcConfig {
   PrinterConfig printer;
   std::vector<std::string> parameters;           // the program's command-line parameters
   std::chrono::milliseconds timeOfDayAtStart{};  // the clock's reading when the run starts
+  bool askAgain = false;  // --ask: the first-start questions are asked, remembered answers aside
 };
 
 // The general register set handed to a software interrupt.
@@ -131,6 +132,13 @@ class Pc {
   // beside it, flushed, then renamed over it), in the issue folder while it takes plain files,
   // otherwise in the user's state folder. A failure in every place leaves a notice.
   std::uint16_t ReplaceFile(std::string_view name, std::span<const std::uint8_t> data);
+  // The folder a file that ReplaceFile saved lives in: the state folder once it holds a copy,
+  // otherwise the issue folder.
+  std::filesystem::path SavedFolder(std::string_view name);
+  // A small file of the reader's own that lives in the user's state folder only: its bytes
+  // (nothing when there is none), and writing it whole (0 or a DOS error code).
+  std::optional<std::vector<std::uint8_t>> ReadStateFile(std::string_view name);
+  std::uint16_t WriteStateFile(std::string_view name, std::span<const std::uint8_t> data);
 
   // --- Notices: lines for standard error once the host has given the terminal back.
   void AddNotice(std::string notice);  // a line already there is not added again
@@ -164,6 +172,8 @@ class Pc {
   void MoveMouse(int x, int y, bool reveal = true);
   void SetMouseButton(MouseButton button, bool down, bool reveal = true);
   void RequestClose() { closeRequested_ = true; }
+  // Once set, a Ctrl+C key (character 3) fed in asks the run to end, wherever the reader is.
+  void SetCtrlCEnds(bool ends) { ctrlCEnds_ = ends; }
 
   // --- What hosts read.
   WaitKind CurrentWait() const { return currentWait_; }
@@ -230,6 +240,7 @@ class Pc {
   std::int64_t pollTick_ = -1;
   int pollsThisTick_ = 0;
   bool closeRequested_ = false;
+  bool ctrlCEnds_ = false;
 
   struct OpenFileEntry {
     int fd;

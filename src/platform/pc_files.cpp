@@ -199,6 +199,33 @@ std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_
   return error;
 }
 
+std::filesystem::path Pc::SavedFolder(std::string_view name) {
+  const int copy = saves_.OpenStateCopy(name, O_RDONLY);
+  if (copy < 0) return config_.directory;
+  ::close(copy);
+  return saves_.StateFolderPath();
+}
+
+std::optional<std::vector<std::uint8_t>> Pc::ReadStateFile(std::string_view name) {
+  if (!PlainName(name)) return std::nullopt;
+  const int fd = saves_.OpenStateCopy(name, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[256];
+  ssize_t got = 0;
+  // Only a small file is the reader's own; anything longer is read as its first bytes.
+  while (bytes.size() < 4096 && (got = ::read(fd, buffer, sizeof buffer)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  ::close(fd);
+  if (got < 0) return std::nullopt;
+  return bytes;
+}
+
+std::uint16_t Pc::WriteStateFile(std::string_view name, std::span<const std::uint8_t> data) {
+  if (!PlainName(name)) return kPathNotFound;
+  return saves_.ReplaceInState(name, data);
+}
+
 void Pc::AddNotice(std::string notice) {
   if (std::find(notices_.begin(), notices_.end(), notice) == notices_.end()) {
     notices_.push_back(std::move(notice));

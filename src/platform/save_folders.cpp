@@ -261,4 +261,17 @@ int SaveFolders::OpenForAppend(std::string_view name) {
   return OpenPlainForAppend(stateFd, UpperCaseName(name).c_str(), 0600);
 }
 
+std::filesystem::path SaveFolders::StateFolderPath() {
+  StateFd(false);
+  return StateDescription();
+}
+
+std::uint16_t SaveFolders::ReplaceInState(std::string_view name,
+                                          std::span<const std::uint8_t> data) {
+  const int stateFd = StateFd(true);
+  if (stateFd < 0) return kAccessDenied;
+  int err = 0;
+  return ReplaceIn(stateFd, UpperCaseName(name), data, nullptr, 0600, err);
+}
+
 }  // namespace platform

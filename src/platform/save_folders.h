@@ -42,6 +42,9 @@ class SaveFolders {
   // folder's copy, the issue folder's plain writable file (or a new one there), or a new one in
   // the state folder. -1 when there is no such place.
   int OpenForAppend(std::string_view name);
+  // The state folder's path (for telling the user), and a whole file written there alone.
+  std::filesystem::path StateFolderPath();
+  std::uint16_t ReplaceInState(std::string_view name, std::span<const std::uint8_t> data);
 
  private:
   int StateFd(bool create);

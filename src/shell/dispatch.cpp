@@ -2,8 +2,10 @@
 #include "shell/dispatch.h"
 
 #include "menu/menu_interaction.h"
+#include "menu/popup.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
+#include "platform/page_sizes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -65,6 +67,25 @@ void OpenArticleRow(Program& program, std::span<const std::uint8_t> name, int po
   RedrawFrame(program);
 }
 
+// Row 25 says for a moment where the settings went, or that they could not be saved.
+void ShowSaveNotice(Program& program, bool saved) {
+  std::string text;
+  if (saved) {
+    text = " Elmentve / saved: " + program.pc.SavedFolder(settings::kSettingsFileName).string() +
+           "/" + settings::kSettingsFileName + " ";
+  } else {
+    text = " A beállítások nem menthetők / the settings could not be saved ";
+  }
+  std::vector<std::uint8_t> bytes = menu::CodePage(text);
+  // A long path keeps its end, where the folder and the file are named.
+  constexpr std::size_t kWidth = platform::kPageColumns;
+  if (bytes.size() > kWidth) {
+    bytes.erase(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(kWidth - 3));
+    bytes.insert(bytes.begin(), 3, '.');
+  }
+  menu::ShowRowNotice(program, bytes);
+}
+
 void ActOnRow(Program& program, int position) {
   ShellState& shell = program.shell;
   auto& settings = program.settings;
@@ -86,7 +107,7 @@ void ActOnRow(Program& program, int position) {
       RedrawFrame(program);
       break;
     case KindSaveSettings:
-      settings::SaveSettings(program);
+      ShowSaveNotice(program, settings::SaveSettings(program));
       break;
     case KindPicture:
       ShowPictureRow(program, row, false);

@@ -25,6 +25,10 @@ struct ShellState {
   std::uint8_t LastKey = 0;  // the key being handled; 254 = no key
   archive::TextLine BlankLine;
   std::uint32_t RandomState = 0;
+  // A short notice on row 25 over the menu screen (where the settings were saved): the tick it
+  // goes at (-1 while none is shown) and the cells it covers.
+  std::int64_t NoticeUntil = -1;
+  std::array<std::uint8_t, 160> NoticeCovered{};
 };
 
 }  // namespace shell

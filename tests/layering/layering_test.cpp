@@ -99,9 +99,11 @@ const Room kRooms[] = {
     {"src/screen", {"screen/", "platform/", "text/", "program.h"}, true},
     {"src/pictures", {"pictures/", "archive/", "screen/", "platform/", "text/", "program.h"}, true},
     {"src/settings", {"settings/", "menu/", "screen/", "platform/", "text/", "program.h"}, true},
+    // The viewer's search and help use the windows of the menu browser, not its loop.
     {"src/viewer",
-     {"viewer/", "archive/", "pictures/", "screen/", "settings/", "platform/", "text/",
-      "program.h"},
+     {"viewer/", "archive/", "pictures/", "screen/", "settings/", "platform/", "text/", "program.h",
+      "menu/menu_layout.h", "menu/popup.h", "menu/help.h", "menu/list_window.h",
+      "shell/row_kinds.h"},
      true},
     {"src/menu",
      {"menu/", "shell/", "viewer/", "screen/", "platform/", "text/", "program.h"},

@@ -31,6 +31,7 @@ Options:
   --script=FILE                     the headless host's script (- for standard input)
   --adapter=vga|mono                the display adapter (default vga)
   --no-mouse                        no mouse driver
+  --ask                             ask the three questions again
   --graphics=auto|halfblock|sixel|kitty
                                     how the terminal draws pictures (default auto:
                                     kitty or sixel graphics where the terminal has
@@ -48,7 +49,8 @@ Options:
 
 Keys: the arrows, Home, End, PgUp, PgDn, Enter and Esc. In an article P prints it and K shows
 its picture; Ctrl+F1..F10 (or Shift+F1..F10) set a bookmark, Alt+F1..F10 (or Alt+1..Alt+0)
-open one from a menu. In the window F12 saves a screenshot (vx11-NNNN.png in the current
+open one from a menu. F1 shows the keys of every screen, F2 lists the bookmarks, F3 or Ctrl+F
+searches the articles (then F3 / Shift+F3: next / previous hit), Ctrl+C leaves. In the window F12 saves a screenshot (vx11-NNNN.png in the current
 folder) and Alt+Enter switches full screen.
 
 Environment:
@@ -107,6 +109,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.config.parameters.emplace_back(arg);  // the program's own letters
     } else if (arg == "--no-mouse") {
       options.config.mousePresent = false;
+    } else if (arg == "--ask") {
+      options.config.askAgain = true;
     } else if (auto v = ValueOf(arg, "--frontend")) {
       if (*v == "sdl") {
         options.frontend = Frontend::Window;
