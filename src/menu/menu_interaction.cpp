@@ -212,15 +212,8 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo) {
 
   do {
     shell.LastKey = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
-    if (shell.NoticeUntil >= 0) {
-      // A notice on row 25 goes with the next key or once its time is up; meanwhile the loop
-      // keeps to the frame rate.
-      if (shell.LastKey != kNoKey || RowNoticeDue(program)) {
-        ClearRowNotice(program);
-      } else {
-        program.pc.WaitForRetraceStart();
-      }
-    }
+    // A notice on row 25 goes with the next key or once its time is up.
+    if (shell.LastKey != kNoKey || RowNoticeDue(program)) ClearRowNotice(program);
     if (program.screen.MousePresent) HandleMouse(s);
     if (shell.LastKey == 0) {
       shell.LastKey = program.pc.ReadKey();

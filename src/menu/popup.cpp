@@ -145,6 +145,7 @@ void ShowRowNotice(Program& program, std::span<const std::uint8_t> text) {
                     program.settings.Scheme.BarColour);
   }
   shell.NoticeUntil = program.pc.Tick() + kRowNoticeTicks;
+  program.pc.KeepTickingUntil(shell.NoticeUntil);
 }
 
 void ClearRowNotice(Program& program) {

@@ -172,6 +172,10 @@ class Pc {
   void MoveMouse(int x, int y, bool reveal = true);
   void SetMouseButton(MouseButton button, bool down, bool reveal = true);
   void RequestClose() { closeRequested_ = true; }
+  // Something on the screen is timed (a notice that goes after a moment): until `tick` the host
+  // keeps waking at every tick, also once the reader only waits for input.
+  void KeepTickingUntil(std::int64_t tick) { tickingUntil_ = tick; }
+  bool Ticking() const { return Tick() < tickingUntil_; }
   // Once set, a Ctrl+C key (character 3) fed in asks the run to end, wherever the reader is.
   void SetCtrlCEnds(bool ends) { ctrlCEnds_ = ends; }
 
@@ -241,6 +245,7 @@ class Pc {
   int pollsThisTick_ = 0;
   bool closeRequested_ = false;
   bool ctrlCEnds_ = false;
+  std::int64_t tickingUntil_ = -1;
 
   struct OpenFileEntry {
     int fd;

@@ -122,6 +122,7 @@ void ShowBookmarkNotice(Viewer& v, int number) {
                       program.settings.Scheme.BarColour);
   }
   v.noticeUntil = program.pc.Tick() + kNoticeTicks;
+  program.pc.KeepTickingUntil(v.noticeUntil);
 }
 
 void ClearNotice(Viewer& v) {
@@ -302,8 +303,6 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
         program.settings.VgaFlag == settings::kVgaOn) {
       ShowArticlePicture(v, pictureName);
     }
-    // The confirmation on the status line is timed: the loop keeps to the frame rate meanwhile.
-    if (v.noticeUntil >= 0 && v.key != kKeyEsc) program.pc.WaitForRetraceStart();
   } while (v.key != kKeyEsc);
   program.viewer.ShownRow = 0;
 }
