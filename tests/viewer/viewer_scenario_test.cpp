@@ -88,7 +88,7 @@ TEST(ViewerScenario, ReadScrollPrintBookmarkLeaveAndReopenAtTheSameLine) {
                                     "key PgDn\nkey PgDn\nkey Up\n"                      // 40
                                     "key p\n"
                                     "key Ctrl+F2\n"
-                                    "wait 50\ntext first.txt\n"
+                                    "wait 2000\ntext first.txt\n"  // the confirmation has gone
                                     "key Esc\n"
                                     "key End\nkey Enter\nwait 100\n",  // LOGOUT
                                     {"--printer=" + printer, "S", "N", "1"});
