@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/page_sizes.h"
 #include "platform/vga_palette.h"
+#include "platform/video_modes.h"
 
 namespace render {
 
@@ -58,7 +60,7 @@ void DrawTextMode(const platform::Pc& pc, const RenderOptions& options, Frame& f
   frame.rgb.assign(static_cast<std::size_t>(frame.width) * frame.height * 3, 0);
   frame.usesBlink = false;
   frame.usesCursor = false;
-  const bool mono = pc.VideoMode() == 7;
+  const bool mono = pc.VideoMode() == platform::kMonoTextMode;
   std::array<Rgb, 16> colours{};
   // The Pc's DAC holds the sixteen text colours in its first entries in every mode.
   for (std::size_t c = 0; c < colours.size(); ++c) {
@@ -113,7 +115,7 @@ void DrawGraphicsMode(const platform::Pc& pc, Frame& frame) {
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = DacColour(pc, static_cast<std::uint8_t>(i));
   }
-  for (int i = 0; i < 64000; ++i) {
+  for (int i = 0; i < platform::kGraphicsBytes; ++i) {
     const Rgb c = colours[pixels[i]];
     frame.rgb[i * 3 + 0] = c.r;
     frame.rgb[i * 3 + 1] = c.g;
