@@ -142,10 +142,12 @@ const std::vector<Room>& Rooms() {
        {"shell/", "menu/", "viewer/", "archive/", "pictures/", "settings/", "screen/", "platform/",
         "text/", "program.h"},
        kStd},
+      // Picture files for the hosts, the tools and the picture generator; never the reader's.
+      {"src/imaging", {"imaging/"}, {"std", "png.h"}},
       DataRoom("src/hosts"),
       // The run sequence starts the reader through its entry.
       {"src/hosts/common",
-       {"hosts/common/", "platform/", "text/", "shell/entry.h"},
+       {"hosts/common/", "imaging/", "platform/", "text/", "shell/entry.h"},
        {"std", "posix", "png.h"}},
       {"src/hosts/headless",
        {"hosts/headless/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
@@ -162,17 +164,17 @@ const std::vector<Room>& Rooms() {
       DataRoom("tools"),
       {"tools/fontgen", {"./"}, kStd},
       DataRoom("tools/fontgen/drawn"),
-      {"tools/fontsheet", {"./", "glyph_parser.h"}, {"std", "png.h"}},
+      {"tools/fontsheet", {"./", "glyph_parser.h", "imaging/"}, kStd},
       // The packer builds the issue's site by running the reader's own code on the emulated PC,
       // so it may use the reader's rooms and the platform, but never a host.
       {"tools/vx11pack",
        {"./", "archive/", "text/", "settings/", "platform/", "pictures/", "shell/", "screen/",
-        "program.h", "truetype_font.h", "woff2_font.h"},
+        "program.h", "imaging/", "truetype_font.h", "woff2_font.h"},
        {"std", "posix", "png.h"}},
       {"tools/webfont", {"./"}, {"std", "posix", "woff2/"}},
       DataRoom("issue"),
       DataRoom("issue/articles"),
-      {"issue/pictures", {"./"}, {"std", "png.h"}},
+      {"issue/pictures", {"./", "imaging/", "pictures/pcx_decoder.h"}, kStd},
   };
   return rooms;
 }
