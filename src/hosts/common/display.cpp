@@ -70,7 +70,7 @@ void DrawTextMode(const platform::Pc& pc, const RenderOptions& options, Frame& f
   const int cursorCell = (pc.CursorRow() - 1) * 80 + (pc.CursorColumn() - 1);
   const auto cursorLines = CursorLinesFor(pc.ReadCursorShape());
   const bool cursorShown = pc.CursorVisible() && cursorLines.has_value();
-  const int pointerCell = (pc.MouseY() / 8) * 80 + pc.MouseX() / 8;
+  const int pointerCell = platform::MouseCell(pc.MouseX(), pc.MouseY());
   const bool pointerShown = options.drawPointer && pc.MousePointerShown();
 
   for (int cell = 0; cell < 2000; ++cell) {

@@ -8,12 +8,9 @@
 #include <functional>
 #include <optional>
 
-#include "hosts/common/bell.h"
-#include "hosts/common/button_gate.h"
 #include "hosts/common/display.h"
 #include "hosts/common/frame_tracker.h"
-#include "hosts/common/idle_rule.h"
-#include "hosts/common/key_feed.h"
+#include "hosts/common/input_rules.h"
 #include "hosts/sdl/bell_tone.h"
 #include "hosts/sdl/sdl_window.h"
 #include "platform/host.h"
@@ -59,11 +56,7 @@ class SdlHost : public platform::Host {
   std::filesystem::path screenshotFolder_;
   ClockSource clock_;
   hosts::FrameTracker frame_;
-  hosts::ButtonGate buttons_;
-  hosts::KeyFeed keys_;
-  hosts::IdleRule idle_;
-  hosts::BellWatch bell_;
-  bool fed_ = false;  // input given to the Pc since the last wait began
+  hosts::InputRules input_;
   bool needsDraw_ = false;
   bool suppressText_ = false;  // the text event of a key press already taken as a key
   int renders_ = 0;
