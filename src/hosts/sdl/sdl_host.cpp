@@ -49,11 +49,23 @@ void SdlHost::Present(const platform::Pc& pc) {
   if (input_.BellRang(pc) > 0) StartFlash();
   EndBell();
   if (const auto options = frame_.Due(pc)) {
-    const render::Frame frame = render::RenderDisplay(pc, *options);
-    window_.SetFrame(frame);
-    frame_.Shown(pc, *options, frame);
+    if (frame_.OnlyPhasesTurned(pc) && !shown_.phaseCells.empty()) {
+      // A blink phase turned on the same page: only its blinking cells and the cursor change.
+      render::RenderPhaseCells(pc, *options, shown_);
+      frame_.PhasesShown(*options);
+      window_.SetPhases(shown_, frame_.ShownPhases());
+      ++phaseRenders_;
+      if (!needsDraw_ && !flashSince_ && window_.DrawPhases()) {
+        ++phaseDraws_;
+        return;
+      }
+    } else {
+      shown_ = render::RenderDisplay(pc, *options);
+      frame_.Shown(pc, *options, shown_);
+      window_.SetFrame(shown_, frame_.ShownPhases());
+      ++renders_;
+    }
     needsDraw_ = true;
-    ++renders_;
   }
   if (needsDraw_) {
     window_.Draw(flashSince_.has_value());

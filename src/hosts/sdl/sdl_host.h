@@ -35,9 +35,12 @@ class SdlHost : public platform::Host {
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
   platform::Clock::time_point Now() const override { return clock_(); }
 
-  // How many frames were rendered so far, how many times the bell flashed the window, and how
-  // many of those were heard.
+  // How many whole frames were rendered so far; how many times only the cells a blink phase
+  // turns were, and how many of those reached the window as only those pixels; how many times
+  // the bell flashed the window, and how many of those were heard.
   int Renders() const { return renders_; }
+  int PhaseRenders() const { return phaseRenders_; }
+  int PhaseDraws() const { return phaseDraws_; }
   int Flashes() const { return flashes_; }
   int Tones() const { return tones_; }
 
@@ -59,7 +62,10 @@ class SdlHost : public platform::Host {
   hosts::InputRules input_;
   bool needsDraw_ = false;
   bool suppressText_ = false;  // the text event of a key press already taken as a key
+  render::Frame shown_;        // the frame in the window
   int renders_ = 0;
+  int phaseRenders_ = 0;
+  int phaseDraws_ = 0;
   int flashes_ = 0;
   int tones_ = 0;
   BellTone tone_;
