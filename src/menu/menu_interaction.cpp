@@ -4,18 +4,15 @@
 
 #include <cstdio>
 
-#include "menu/help.h"
-#include "menu/list_window.h"
 #include "menu/menu_layout.h"
-#include "menu/popup.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/help.h"
+#include "screen/highlight.h"
+#include "screen/list_window.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/title_bars.h"
-#include "shell/row_kinds.h"
-#include "viewer/open_article.h"
-#include "viewer/search_session.h"
-#include "viewer/viewer.h"
 
 namespace menu {
 
@@ -37,6 +34,7 @@ using platform::kScanUp;
 struct MenuSession {
   Program& program;
   std::uint8_t menuNo;
+  RowOpener openRow;
   MenuWindow window{};
   std::int16_t selected = 1;
 };
@@ -49,9 +47,9 @@ std::uint8_t& LastRowOf(Program& program, std::uint8_t menuNo) {
 
 void ToggleBar(MenuSession& s) {
   const int left = s.window.Left;
-  ToggleHighlight(s.program, static_cast<std::uint8_t>(left + 2),
-                  static_cast<std::uint8_t>(s.window.Top + 2 + s.selected),
-                  static_cast<std::uint8_t>(79 - left));
+  screen::ToggleHighlight(s.program, static_cast<std::uint8_t>(left + 2),
+                          static_cast<std::uint8_t>(s.window.Top + 2 + s.selected),
+                          static_cast<std::uint8_t>(79 - left));
 }
 
 void MoveBar(MenuSession& s, std::uint8_t scan) {
@@ -110,25 +108,7 @@ void QuickOpen(MenuSession& s, int bookmarkNo) {
 
   s.menuNo = row.MenuNo;
   program.shell.CurrentMenu = row.MenuNo;
-  switch (row.Kind) {
-    case shell::KindArticle:
-      viewer::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
-                          viewer::kPrintingAllowed, bookmark.Line);
-      break;
-    case shell::KindNumberedArticle: {
-      text::PString<21> name(row.Target.View());
-      name.Append('1');
-      viewer::OpenArticle(program, name.View(), static_cast<std::uint8_t>(i),
-                          viewer::kPrintingAllowed, bookmark.Line);
-      break;
-    }
-    case shell::KindArticleNoPrint:
-      viewer::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
-                          viewer::kPrintingNotAllowed, bookmark.Line);
-      break;
-    default:
-      break;
-  }
+  s.openRow(program, i, bookmark.Line);
 
   // Carry on in the bookmarked row's menu, on that row.
   int place = 0;
@@ -146,16 +126,16 @@ void QuickOpen(MenuSession& s, int bookmarkNo) {
 // one as its Alt+F key does.
 void BookmarkList(MenuSession& s) {
   Program& program = s.program;
-  KeptPage kept(program);
-  ListRows list;
-  list.title = CodePage("Könyvjelzők / Bookmarks");
-  list.help = HelpScreen::BookmarkList;
+  screen::KeptPage kept(program);
+  screen::ListRows list;
+  list.title = screen::CodePage("Könyvjelzők / Bookmarks");
+  list.help = screen::HelpScreen::BookmarkList;
   std::vector<bool> usable(11, false);
   for (int n = 1; n <= 10; ++n) {
     const viewer::Bookmark& bookmark = program.viewer.BookmarkTable[n];
     char number[8];
     std::snprintf(number, sizeof number, "%2d  ", n);
-    std::vector<std::uint8_t> row = CodePage(number);
+    std::vector<std::uint8_t> row = screen::CodePage(number);
     usable[n] = bookmark.Row >= 1 && bookmark.Row <= 100 &&
                 program.shell.MenuTable[bookmark.Row].MenuNo != 0;
     if (!usable[n]) {
@@ -165,14 +145,14 @@ void BookmarkList(MenuSession& s) {
       row.insert(row.end(), title.begin(), title.end());
       char line[24];
       std::snprintf(line, sizeof line, "  (sor %ld)", static_cast<long>(bookmark.Line));
-      const std::vector<std::uint8_t> where = CodePage(line);
+      const std::vector<std::uint8_t> where = screen::CodePage(line);
       row.insert(row.end(), where.begin(), where.end());
     }
     list.rows.push_back(std::move(row));
   }
   int selected = 0;
   while (true) {
-    const int chosen = RunList(program, list, selected);
+    const int chosen = screen::RunList(program, list, selected);
     if (chosen < 0) break;
     // An empty bookmark's row does nothing, as its Alt+F key does.
     if (!usable[chosen + 1]) continue;
@@ -182,11 +162,14 @@ void BookmarkList(MenuSession& s) {
   kept.Restore();
 }
 
-void Search(MenuSession& s) { viewer::RunSearch(s.program); }
+// A search is the shell's (it opens articles); it hands its way in at start-up.
+void Search(MenuSession& s) {
+  if (s.program.shell.RunSearch != nullptr) s.program.shell.RunSearch(s.program);
+}
 
 void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
   if (scan == platform::kScanF1) {
-    ShowHelp(s.program, HelpScreen::Menu);
+    screen::ShowHelp(s.program, screen::HelpScreen::Menu);
   } else if (scan == platform::kScanF2) {
     BookmarkList(s);
   } else if (scan == platform::kScanF3) {
@@ -203,9 +186,9 @@ void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
 
 }  // namespace
 
-std::int32_t RunMenu(Program& program, std::uint8_t menuNo) {
+std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
   shell::ShellState& shell = program.shell;
-  MenuSession s{program, menuNo};
+  MenuSession s{program, menuNo, openRow};
   DrawMenu(program, s.menuNo, s.window);
   s.selected = LastRowOf(program, s.menuNo);
   ToggleBar(s);
@@ -213,7 +196,7 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo) {
   do {
     shell.LastKey = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
     // A notice on row 25 goes with the next key or once its time is up.
-    if (shell.LastKey != kNoKey || RowNoticeDue(program)) ClearRowNotice(program);
+    if (shell.LastKey != kNoKey || screen::RowNoticeDue(program)) screen::ClearRowNotice(program);
     if (program.screen.MousePresent) HandleMouse(s);
     if (shell.LastKey == 0) {
       shell.LastKey = program.pc.ReadKey();
@@ -225,7 +208,7 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo) {
     }
   } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 
-  ClearRowNotice(program);
+  screen::ClearRowNotice(program);
   LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
   std::int32_t result = static_cast<std::int32_t>(shell.LastKey) * 2000;
   int place = 0;

@@ -1,9 +1,11 @@
-// The menu window: its geometry, frame, cleared inside and titles, and the XOR highlight bar.
+// The menu window: its geometry, frame, cleared inside and titles.
 #include "menu/menu_layout.h"
 
 #include "platform/page_sizes.h"
 #include "program.h"
+#include "screen/highlight.h"
 #include "screen/text_page.h"
+#include "screen/window_frame.h"
 
 namespace menu {
 
@@ -12,40 +14,11 @@ namespace {
 // The window always fits the built-in menus; a menu of more than 20 rows or a title of more than
 // 76 characters would reach past the page, and its cells outside columns 1..80 and rows 1..25
 // are simply not written.
-bool OnPage(int column, int row) {
-  return column >= 1 && column <= platform::kPageColumns && row >= 1 && row <= platform::kPageRows;
-}
-
 void PutClipped(Program& program, int column, int row, std::uint8_t ch, std::uint8_t attr) {
-  if (OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
+  if (screen::OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
 }
-
-// Frame characters are drawn in the colour the scheme gives their own code, or in one given.
-void PutFrame(Program& program, int column, int row, std::uint8_t ch, int attr) {
-  PutClipped(program, column, row, ch,
-             attr >= 0 ? static_cast<std::uint8_t>(attr) : program.settings.Scheme.CharColours[ch]);
-}
-
-constexpr std::uint8_t kTopLeft = 218, kTop = 196, kTopRight = 183;
-constexpr std::uint8_t kLeft = 179, kRight = 186;
-constexpr std::uint8_t kBottomLeft = 212, kBottom = 205, kBottomRight = 188;
 
 }  // namespace
-
-void DrawFrame(Program& program, int left, int topBorder, int right, int bottomBorder, int attr) {
-  screen::ScreenWrite guard(program);
-  PutFrame(program, left, topBorder, kTopLeft, attr);
-  for (int c = left + 1; c < right; ++c) PutFrame(program, c, topBorder, kTop, attr);
-  PutFrame(program, right, topBorder, kTopRight, attr);
-  for (int r = topBorder + 1; r < bottomBorder; ++r) {
-    PutFrame(program, left, r, kLeft, attr);
-    for (int c = left + 1; c < right; ++c) PutClipped(program, c, r, 0, 0);
-    PutFrame(program, right, r, kRight, attr);
-  }
-  PutFrame(program, left, bottomBorder, kBottomLeft, attr);
-  for (int c = left + 1; c < right; ++c) PutFrame(program, c, bottomBorder, kBottom, attr);
-  PutFrame(program, right, bottomBorder, kBottomRight, attr);
-}
 
 void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
   screen::ScreenWrite guard(program);
@@ -68,7 +41,7 @@ void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
   window.Left = static_cast<std::int16_t>(left);
   window.Top = static_cast<std::int16_t>(top);
 
-  DrawFrame(program, left, top + 1, platform::kPageColumns + 1 - left, top + rowCount + 4);
+  screen::DrawFrame(program, left, top + 1, platform::kPageColumns + 1 - left, top + rowCount + 4);
 
   const bool centred = program.settings.Alignment == settings::kAlignCentred;
   int k = 0;
@@ -82,23 +55,6 @@ void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
       const std::uint8_t ch = title.At(j);
       PutClipped(program, start + j - 1, top + 2 + k, ch, colours[ch]);
     }
-  }
-}
-
-void ToggleHighlight(Program& program, std::uint8_t fromCol, std::uint8_t row, std::uint8_t toCol) {
-  screen::ScreenWrite guard(program);
-  // Only the background nibble changes, so the same call shows the bar and takes it away.
-  const auto x = static_cast<std::uint8_t>(program.settings.HighlightColour << 4);
-  const bool monochrome = program.settings.DisplayMode == settings::kMonochromeMode;
-  for (int c = fromCol; c <= toCol; ++c) {
-    if (!OnPage(c, row)) continue;
-    // On a monochrome display only the blank cells around a title take the bar.
-    if (monochrome) {
-      const std::uint8_t ch = screen::CharAt(program, c, row);
-      if (ch != 0 && ch != 255) continue;
-    }
-    screen::PutAttr(program, c, row,
-                    static_cast<std::uint8_t>(screen::AttrAt(program, c, row) ^ x));
   }
 }
 

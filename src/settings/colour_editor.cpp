@@ -1,9 +1,9 @@
 // The colour editor's four levels: targets, character grid, components and palette.
 #include "settings/colour_editor.h"
 
-#include "menu/help.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/help.h"
 #include "screen/mouse.h"
 #include "settings/editor_change.h"
 #include "settings/editor_window.h"
@@ -62,7 +62,7 @@ std::uint8_t ReadInput(Editor& ed) {
   const std::uint8_t scan = pc.ReadKey();
   // F1 shows the editor's keys over it; the screen comes back as it was.
   if (scan == platform::kScanF1) {
-    menu::ShowHelp(ed.program, menu::HelpScreen::ColourEditor);
+    screen::ShowHelp(ed.program, screen::HelpScreen::ColourEditor);
     return 0;
   }
   return scan;

@@ -2,12 +2,13 @@
 #include "shell/dispatch.h"
 
 #include "menu/menu_interaction.h"
-#include "menu/popup.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
 #include "platform/page_sizes.h"
+#include "platform/video_modes.h"
 #include "program.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
 #include "settings/charset.h"
@@ -61,12 +62,6 @@ void ShowPictureRow(Program& program, const MenuRow& row, bool series) {
   RestoreScreen(program);
 }
 
-void OpenArticleRow(Program& program, std::span<const std::uint8_t> name, int position,
-                    std::uint8_t printable) {
-  viewer::OpenArticle(program, name, static_cast<std::uint8_t>(position), printable, 1);
-  RedrawFrame(program);
-}
-
 // Row 25 says for a moment where the settings went, or that they could not be saved.
 void ShowSaveNotice(Program& program, bool saved) {
   std::string text;
@@ -76,14 +71,14 @@ void ShowSaveNotice(Program& program, bool saved) {
   } else {
     text = " A beállítások nem menthetők / the settings could not be saved ";
   }
-  std::vector<std::uint8_t> bytes = menu::CodePage(text);
+  std::vector<std::uint8_t> bytes = screen::CodePage(text);
   // A long path keeps its end, where the folder and the file are named.
   constexpr std::size_t kWidth = platform::kPageColumns;
   if (bytes.size() > kWidth) {
     bytes.erase(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(kWidth - 3));
     bytes.insert(bytes.begin(), 3, '.');
   }
-  menu::ShowRowNotice(program, bytes);
+  screen::ShowRowNotice(program, bytes);
 }
 
 void ActOnRow(Program& program, int position) {
@@ -92,7 +87,10 @@ void ActOnRow(Program& program, int position) {
   const MenuRow& row = shell.MenuTable[position];
   switch (row.Kind) {
     case KindArticle:
-      OpenArticleRow(program, row.Target.View(), position, viewer::kPrintingAllowed);
+    case KindNumberedArticle:
+    case KindArticleNoPrint:
+      OpenRowArticle(program, position, 1);
+      RedrawFrame(program);
       break;
     case KindLogout:
       shell.QuitRequested = 1;
@@ -112,12 +110,6 @@ void ActOnRow(Program& program, int position) {
     case KindPicture:
       ShowPictureRow(program, row, false);
       break;
-    case KindNumberedArticle: {
-      text::PString<21> name(row.Target.View());
-      name.Append('1');
-      OpenArticleRow(program, name.View(), position, viewer::kPrintingAllowed);
-      break;
-    }
     case KindSubmenu:
       shell.CurrentMenu = TargetNumber(row.Target);
       break;
@@ -134,9 +126,6 @@ void ActOnRow(Program& program, int position) {
     case KindDefaults:
       settings::DefaultSettings(program);
       RedrawFrame(program);
-      break;
-    case KindArticleNoPrint:
-      OpenArticleRow(program, row.Target.View(), position, viewer::kPrintingNotAllowed);
       break;
     case KindPictureSeries:
       ShowPictureRow(program, row, true);
@@ -155,13 +144,41 @@ void ActOnRow(Program& program, int position) {
 
 }  // namespace
 
+std::optional<RowArticle> ArticleOfRow(const Program& program, int position) {
+  const MenuRow& row = program.shell.MenuTable[position];
+  RowArticle article;
+  article.name.Assign(row.Target.View());
+  switch (row.Kind) {
+    case KindArticle:
+      article.printable = viewer::kPrintingAllowed;
+      return article;
+    case KindNumberedArticle:
+      // The first part of a numbered article is its name with a 1 after it.
+      article.name.Append('1');
+      article.printable = viewer::kPrintingAllowed;
+      return article;
+    case KindArticleNoPrint:
+      article.printable = viewer::kPrintingNotAllowed;
+      return article;
+    default:
+      return std::nullopt;
+  }
+}
+
+void OpenRowArticle(Program& program, int position, std::int32_t line) {
+  if (const auto article = ArticleOfRow(program, position)) {
+    viewer::OpenArticle(program, article->name.View(), static_cast<std::uint8_t>(position),
+                        article->printable, line);
+  }
+}
+
 void RedrawFrame(Program& program) {
   screen::DrawMainTitleBar(program);
   screen::DrawBackground(program);
 }
 
 void RestoreScreen(Program& program) {
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
   settings::LoadCharset(program, program.settings.CharsetNo);
   if (program.screen.MousePresent) screen::ShowMouse(program);
   screen::HideTextCursor(program);
@@ -172,7 +189,7 @@ void RunMainLoop(Program& program) {
   ShellState& shell = program.shell;
   shell.QuitRequested = 0;
   while (shell.QuitRequested == 0) {
-    const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu);
+    const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu, OpenRowArticle);
     const std::int32_t key = result / 2000;
     const int position = static_cast<int>(result % 2000);
     if (key == kKeyEnter && position >= 1 && position <= 200) ActOnRow(program, position);

@@ -7,6 +7,8 @@
 #include "archive/text_line.h"
 #include "text/pstring.h"
 
+struct Program;
+
 namespace shell {
 
 struct MenuRow {
@@ -29,6 +31,10 @@ struct ShellState {
   // goes at (-1 while none is shown) and the cells it covers.
   std::int64_t NoticeUntil = -1;
   std::array<std::uint8_t, 160> NoticeCovered{};
+  // The search across the articles, which menus and the viewer start with F3 or Ctrl+F; set at
+  // start-up (it opens articles, which only the shell knows how to do).
+  void (*RunSearch)(Program& program) = nullptr;
+  std::uint8_t ArchiveMissing = 0;  // 1 when the run ended for want of the archive
 };
 
 }  // namespace shell

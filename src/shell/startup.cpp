@@ -2,18 +2,18 @@
 #include "shell/startup.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/archive.h"
-#include "menu/help.h"
-#include "menu/popup.h"
 #include "pictures/picture.h"
 #include "platform/halt.h"
 #include "platform/key_codes.h"
 #include "platform/page_sizes.h"
+#include "platform/video_modes.h"
 #include "program.h"
+#include "screen/help.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
 #include "settings/charset.h"
@@ -21,6 +21,7 @@
 #include "settings/settings_file.h"
 #include "shell/dispatch.h"
 #include "shell/entry.h"
+#include "shell/search_session.h"
 #include "shell/table_of_contents.h"
 #include "text/literal.h"
 #include "viewer/bookmarks.h"
@@ -46,7 +47,7 @@ std::uint16_t ConsoleSegment(const Program& program) {
 // The line under a question: its keys and the help key, light grey on black; blank to clear it.
 void WriteHint(Program& program, int row, std::string_view hint) {
   if (row > platform::kPageRows) return;
-  const std::vector<std::uint8_t> bytes = menu::CodePage(hint);
+  const std::vector<std::uint8_t> bytes = screen::CodePage(hint);
   for (int c = 1; c <= platform::kPageColumns; ++c) {
     const auto i = static_cast<std::size_t>(c - 1);
     const auto offset = static_cast<std::uint16_t>(platform::CellOffset(c, row));
@@ -60,7 +61,7 @@ void ShowQuestionsHelp(Program& program) {
   const std::uint8_t videoKind = program.screen.VideoKind;
   program.screen.VideoKind =
       program.pc.VideoMode() == 7 ? screen::kMonoMemory : screen::kColourMemory;
-  menu::ShowHelp(program, menu::HelpScreen::Questions);
+  screen::ShowHelp(program, screen::HelpScreen::Questions);
   program.screen.VideoKind = videoKind;
 }
 
@@ -124,20 +125,13 @@ void OpenPrinterChannel(Program& program) {
   program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
 }
 
-// A missing archive is reported as a run-time error; below the report, one line says where it
-// was looked for and how to name another folder.
+// A missing archive is reported as a run-time error; the host then says where it looked.
 void InitArchiveOrSayWhere(Program& program) {
   try {
     archive::InitArchive(program);
   } catch (const platform::Halt& halt) {
     if (halt.kind == platform::HaltKind::RuntimeError && (halt.code == 2 || halt.code == 3)) {
-      std::error_code ec;
-      const std::filesystem::path folder = program.pc.Config().directory;
-      const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-      std::string shown = (ec ? folder : absolute).lexically_normal().string();
-      if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-      program.pc.AddNotice(std::string("vx11: no ") + archive::kArchiveName + " in " + shown +
-                           "; name the issue's folder with --dir=FOLDER");
+      program.shell.ArchiveMissing = 1;
     }
     throw;
   }
@@ -148,7 +142,7 @@ void StartUp(Program& program) {
   // Initialisation: the screen library keeps a text mode, the archive reads its directory
   // (a missing or foreign archive ends the run here), the printer channel opens.
   const std::uint8_t mode = program.pc.VideoMode();
-  if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
+  if (mode != 7 && mode > 3) program.pc.SetVideoMode(platform::kColourTextMode);
   InitArchiveOrSayWhere(program);
   OpenPrinterChannel(program);
 
@@ -170,7 +164,7 @@ void StartUp(Program& program) {
                           std::span(reinterpret_cast<const std::uint8_t*>(logo), std::strlen(logo)),
                           static_cast<std::uint8_t>(1 - settings.DisplayMode));
   }
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
   settings::LoadCharset(program, settings.CharsetNo);
   screen::HideTextCursor(program);
   program.pc.ClearScreen();
@@ -285,12 +279,13 @@ void Shutdown(Program& program) {
   program.pc.ClearScreen();
   // After a request to close, bookmarks that were never read are not written over the file.
   if (program.viewer.BookmarksLoaded) viewer::SaveBookmarks(program);
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
 }
 
 int RunReader(Program& program) {
   // Ctrl+C leaves from anywhere, the questions too, as "LOGOUT" does.
   program.pc.SetCtrlCEnds(true);
+  program.shell.RunSearch = RunSearch;
   try {
     StartUp(program);
     RunMainLoop(program);

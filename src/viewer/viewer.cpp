@@ -5,20 +5,20 @@
 #include <array>
 #include <vector>
 
-#include "menu/help.h"
-#include "menu/menu_layout.h"
-#include "menu/popup.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
+#include "platform/video_modes.h"
 #include "program.h"
+#include "screen/help.h"
+#include "screen/highlight.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
 #include "settings/charset.h"
 #include "text/literal.h"
 #include "viewer/bookmarks.h"
 #include "viewer/page.h"
-#include "viewer/search_session.h"
 
 namespace viewer {
 
@@ -60,10 +60,10 @@ struct Viewer {
   std::int64_t noticeUntil = -1;  // the tick the status line's confirmation goes at
 };
 
-// The top line stays within 1 .. max(1, LineCount - 22); the sums are taken in 32 bits, so no
+// The top line stays within 1 .. max(1, LastTopLine); the sums are taken in 32 bits, so no
 // step can wrap the 16-bit line number.
 void Clamp(Viewer& v, std::int32_t wanted) {
-  const std::int32_t last = v.program.archive.LineCount - 22;
+  const std::int32_t last = LastTopLine(v.program.archive.LineCount);
   if (wanted > last) wanted = last;
   if (wanted < 1) wanted = 1;
   v.topLine = static_cast<std::int16_t>(wanted);
@@ -81,8 +81,8 @@ void MarkHit(Viewer& v) {
   const SearchHit& hit = shown.SearchHits[static_cast<std::size_t>(shown.SearchIndex)];
   const int screenRow = 2 + hit.Line - v.topLine;
   if (screenRow < 2 || screenRow > 24 || hit.Length == 0) return;
-  menu::ToggleHighlight(v.program, hit.Column, static_cast<std::uint8_t>(screenRow),
-                        static_cast<std::uint8_t>(std::min(80, hit.Column + hit.Length - 1)));
+  screen::ToggleHighlight(v.program, hit.Column, static_cast<std::uint8_t>(screenRow),
+                          static_cast<std::uint8_t>(std::min(80, hit.Column + hit.Length - 1)));
 }
 
 void ShowHitInPlace(Viewer& v) {
@@ -109,10 +109,10 @@ void StepToHit(Viewer& v, SearchStep step) {
 // "Könyvjelző 3 beállítva", the confirmation that bookmark 3 was set, on the status line.
 void ShowBookmarkNotice(Viewer& v, int number) {
   Program& program = v.program;
-  std::vector<std::uint8_t> notice = menu::CodePage("   Könyvjelző ");
+  std::vector<std::uint8_t> notice = screen::CodePage("   Könyvjelző ");
   if (number >= 10) notice.push_back('1');
   notice.push_back(static_cast<std::uint8_t>('0' + number % 10));
-  const std::vector<std::uint8_t> set = menu::CodePage(" beállítva");
+  const std::vector<std::uint8_t> set = screen::CodePage(" beállítva");
   notice.insert(notice.end(), set.begin(), set.end());
   notice.resize(kNoticeColumns, ' ');
   {
@@ -131,9 +131,9 @@ void ClearNotice(Viewer& v) {
   ShowPosition(v.program, v.topLine);
 }
 
-bool UpArrows(int c) { return (c >= 4 && c <= 9) || c == 28 || c == 29; }
-bool DownArrows(int c) { return (c >= 16 && c <= 21) || c == 34 || c == 35; }
-bool DoubleArrows(int c) { return c == 28 || c == 29 || c == 34 || c == 35; }
+bool UpArrows(int c) { return kUpArrowZone.Holds(c) || kUpDoubleZone.Holds(c); }
+bool DownArrows(int c) { return kDownArrowZone.Holds(c) || kDownDoubleZone.Holds(c); }
+bool DoubleArrows(int c) { return kUpDoubleZone.Holds(c) || kDownDoubleZone.Holds(c); }
 
 void HandleExtendedKey(Viewer& v, std::uint8_t scan) {
   const std::int32_t top = v.topLine;
@@ -149,7 +149,7 @@ void HandleExtendedKey(Viewer& v, std::uint8_t scan) {
       wanted = top - kPageStep;
       break;
     case kScanEnd:
-      wanted = v.program.archive.LineCount - 22;
+      wanted = LastTopLine(v.program.archive.LineCount);
       break;
     case kScanDown:
       wanted = top + 1;
@@ -182,17 +182,22 @@ void Beep(Program& program) {
   program.pc.GotoXY(1, 1);
 }
 
+// A search is the shell's (it opens articles); it hands its way in at start-up.
+void SearchFromHere(Program& program) {
+  if (program.shell.RunSearch != nullptr) program.shell.RunSearch(program);
+}
+
 // The keys added to the viewer's own: help, search, and the steps between hits. True when the
 // key was one of them; the page is then as it was, or shows the hit stepped to.
 bool HandleAddedKey(Viewer& v, std::uint8_t scan) {
   if (scan == platform::kScanF1) {
-    menu::ShowHelp(v.program, menu::HelpScreen::Viewer);
+    screen::ShowHelp(v.program, screen::HelpScreen::Viewer);
   } else if (scan == platform::kScanF3 && v.atHits) {
     StepToHit(v, SearchStep::Next);
   } else if (scan == platform::kScanShiftF3 && v.atHits) {
     StepToHit(v, SearchStep::Previous);
   } else if (scan == platform::kScanF3) {
-    RunSearch(v.program);
+    SearchFromHere(v.program);
   } else {
     return false;
   }
@@ -203,7 +208,7 @@ void HandleLeftButton(Viewer& v) {
   Program& program = v.program;
   const int c = screen::MouseColumn(program);
   const int r = screen::MouseRow(program);
-  if (r != 25) return;
+  if (r != kStatusRow) return;
   if (UpArrows(c) || DownArrows(c)) {
     Clamp(v, v.topLine + (UpArrows(c) ? -1 : 1));
     Redraw(v);
@@ -212,9 +217,9 @@ void HandleLeftButton(Viewer& v) {
       while (screen::LeftButtonDown(program)) {
       }
     }
-  } else if (c >= 40 && c <= 45) {
+  } else if (kBackZone.Holds(c)) {
     v.key = kKeyEsc;
-  } else if (c >= 50 && c <= 54 && v.hasPicture) {
+  } else if (kPictureZone.Holds(c) && v.hasPicture) {
     v.key = kPictureKey;
   }
 }
@@ -223,12 +228,12 @@ void HandleRightButton(Viewer& v) {
   Program& program = v.program;
   const int c = screen::MouseColumn(program);
   const int r = screen::MouseRow(program);
-  if (r >= 1 && r <= 24) {
+  if (r >= 1 && r <= kLastPageRow) {
     while (screen::RightButtonDown(program)) {
     }
     v.key = kKeyEsc;
-  } else if (r == 25 && (UpArrows(c) || DownArrows(c))) {
-    Clamp(v, UpArrows(c) ? 1 : program.archive.LineCount - 22);
+  } else if (r == kStatusRow && (UpArrows(c) || DownArrows(c))) {
+    Clamp(v, UpArrows(c) ? 1 : LastTopLine(program.archive.LineCount));
     Redraw(v);
     while (screen::RightButtonDown(program)) {
     }
@@ -241,7 +246,7 @@ void ShowArticlePicture(Viewer& v, std::span<const std::uint8_t> pictureName) {
   if (mouse) screen::HideMouse(program);
   pictures::ShowPicture(program, pictureName,
                         static_cast<std::uint8_t>(1 - program.settings.DisplayMode));
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
   settings::LoadCharset(program, program.settings.CharsetNo);
   if (mouse) screen::ShowMouse(program);
   screen::HideTextCursor(program);
@@ -286,7 +291,7 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
         HandleExtendedKey(v, scan);
       }
     } else if (v.key == platform::kCtrlF) {
-      RunSearch(program);
+      SearchFromHere(program);
     }
     if (v.key == 'P' || v.key == 'p') {
       if (printable == kPrintingAllowed) {

@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "menu/help.h"
+#include "screen/help.h"
 
 struct Program;
 
-namespace menu {
+namespace screen {
 
 struct ListRows {
   std::vector<std::vector<std::uint8_t>> rows;  // code-page text, one row each
@@ -24,4 +24,4 @@ struct ListRows {
 // under it.
 int RunList(Program& program, const ListRows& list, int& selected);
 
-}  // namespace menu
+}  // namespace screen

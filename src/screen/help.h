@@ -8,7 +8,7 @@
 
 struct Program;
 
-namespace menu {
+namespace screen {
 
 enum class HelpScreen : std::uint8_t {
   Menu,
@@ -32,4 +32,4 @@ std::span<const HelpLine> HelpLines(HelpScreen screen);
 // The questions come before the colour scheme, so their help is light grey on black.
 void ShowHelp(Program& program, HelpScreen screen);
 
-}  // namespace menu
+}  // namespace screen

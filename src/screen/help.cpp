@@ -1,12 +1,12 @@
 // The help windows' texts, one list for each screen, and their window.
-#include "menu/help.h"
+#include "screen/help.h"
 
 #include <vector>
 
-#include "menu/popup.h"
 #include "program.h"
+#include "screen/popup.h"
 
-namespace menu {
+namespace screen {
 
 namespace {
 
@@ -108,4 +108,4 @@ void ShowHelp(Program& program, HelpScreen screen) {
   ShowMessage(program, lines, CodePage("Súgó / Help"), look);
 }
 
-}  // namespace menu
+}  // namespace screen

@@ -13,7 +13,7 @@
 
 struct Program;
 
-namespace menu {
+namespace screen {
 
 // The border cells of a window: columns left..right, rows top..bottom.
 struct Box {
@@ -71,4 +71,4 @@ void ClearRowNotice(Program& program);
 // Whether a notice is shown and its time is up.
 bool RowNoticeDue(const Program& program);
 
-}  // namespace menu
+}  // namespace screen

@@ -1,16 +1,17 @@
 // The list window: its geometry, the rows in view, the bar, keys and mouse.
-#include "menu/list_window.h"
+#include "screen/list_window.h"
 
 #include <algorithm>
 
-#include "menu/menu_layout.h"
-#include "menu/popup.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/highlight.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/text_page.h"
+#include "screen/window_frame.h"
 
-namespace menu {
+namespace screen {
 
 namespace {
 
@@ -144,4 +145,4 @@ int RunList(Program& program, const ListRows& list, int& selected) {
   return chosen;
 }
 
-}  // namespace menu
+}  // namespace screen

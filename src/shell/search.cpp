@@ -1,5 +1,5 @@
 // Finding text across the issue's articles: each read in turn, cut into lines, decoded, folded.
-#include "viewer/search.h"
+#include "shell/search.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include "archive/archive.h"
 #include "archive/line_splitter.h"
 #include "program.h"
-#include "shell/row_kinds.h"
+#include "shell/dispatch.h"
 #include "text/folding.h"
 
-namespace viewer {
+namespace shell {
 
 namespace {
 
@@ -48,26 +48,8 @@ struct IssueReader {
 
 }  // namespace
 
-text::PString<21> ArticleNameOf(const Program& program, int row) {
-  const shell::MenuRow& entry = program.shell.MenuTable[row];
-  text::PString<21> name;
-  switch (entry.Kind) {
-    case shell::KindArticle:
-    case shell::KindArticleNoPrint:
-      name.Assign(entry.Target.View());
-      break;
-    case shell::KindNumberedArticle:
-      name.Assign(entry.Target.View());
-      name.Append('1');
-      break;
-    default:
-      break;
-  }
-  return name;
-}
-
-std::vector<SearchHit> SearchIssue(Program& program, std::span<const std::uint8_t> query) {
-  std::vector<SearchHit> hits;
+std::vector<viewer::SearchHit> SearchIssue(Program& program, std::span<const std::uint8_t> query) {
+  std::vector<viewer::SearchHit> hits;
   std::vector<std::uint8_t> folded(query.begin(), query.end());
   for (std::uint8_t& ch : folded) ch = text::Folded(ch);
   if (folded.empty()) return hits;
@@ -79,9 +61,9 @@ std::vector<SearchHit> SearchIssue(Program& program, std::span<const std::uint8_
   const auto& table = program.shell.MenuTable;
   for (int row = 1; row < static_cast<int>(table.size()) && hits.size() < kMaxSearchHits; ++row) {
     if (table[row].MenuNo == 0) continue;
-    const text::PString<21> name = ArticleNameOf(program, row);
-    if (name.empty()) continue;
-    const int index = archive::FindEntry(program, name.View());
+    const std::optional<RowArticle> article = ArticleOfRow(program, row);
+    if (!article) continue;
+    const int index = archive::FindEntry(program, article->name.View());
     if (index == 0 || std::find(searched.begin(), searched.end(), index) != searched.end())
       continue;
     searched.push_back(index);
@@ -105,4 +87,4 @@ std::vector<SearchHit> SearchIssue(Program& program, std::span<const std::uint8_
   return hits;
 }
 
-}  // namespace viewer
+}  // namespace shell

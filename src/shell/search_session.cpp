@@ -1,6 +1,6 @@
 // The search's screens: the "Keresés:" prompt, the list of hits with their count, and opening
 // the article of a hit at its line until the user goes back to the list and then out.
-#include "viewer/search_session.h"
+#include "shell/search_session.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,17 +9,18 @@
 #include <utility>
 
 #include "archive/article_loading.h"
-#include "menu/help.h"
-#include "menu/list_window.h"
-#include "menu/popup.h"
 #include "platform/key_codes.h"
 #include "program.h"
-#include "shell/row_kinds.h"
-#include "viewer/open_article.h"
-#include "viewer/search.h"
-#include "viewer/viewer.h"
+#include "screen/help.h"
+#include "screen/list_window.h"
+#include "screen/popup.h"
+#include "shell/dispatch.h"
+#include "shell/search.h"
 
-namespace viewer {
+namespace shell {
+
+using viewer::SearchHit;
+using viewer::SearchStep;
 
 namespace {
 
@@ -33,22 +34,22 @@ constexpr std::uint8_t kPromptCursor = '_';
 
 // The prompt in a window of its own; the typed text, or nothing after Esc or an empty Enter.
 std::optional<PString<kLongestQuery>> PromptQuery(Program& program) {
-  const menu::Box box = menu::CentredBox(kLongestQuery + 16, 3);
-  menu::DrawBox(program, box, menu::CodePage("Keresés / Search"));
-  const std::vector<std::uint8_t> label = menu::CodePage("Keresés: ");
+  const screen::Box box = screen::CentredBox(kLongestQuery + 16, 3);
+  screen::DrawBox(program, box, screen::CodePage("Keresés / Search"));
+  const std::vector<std::uint8_t> label = screen::CodePage("Keresés: ");
   const int row = box.top + 2;
   const int textColumn = box.left + 3 + static_cast<int>(label.size());
-  menu::WriteText(program, box.left + 3, row, label, static_cast<int>(label.size()));
+  screen::WriteText(program, box.left + 3, row, label, static_cast<int>(label.size()));
   PString<kLongestQuery> query;
   while (true) {
     std::vector<std::uint8_t> shown(query.View().begin(), query.View().end());
     shown.push_back(kPromptCursor);
     shown.resize(kLongestQuery + 1, ' ');
-    menu::WriteText(program, textColumn, row, shown, static_cast<int>(shown.size()));
+    screen::WriteText(program, textColumn, row, shown, static_cast<int>(shown.size()));
     const std::uint8_t key = program.pc.ReadKey();
     if (key == 0) {
       if (program.pc.ReadKey() == platform::kScanF1)
-        menu::ShowHelp(program, menu::HelpScreen::SearchPrompt);
+        screen::ShowHelp(program, screen::HelpScreen::SearchPrompt);
     } else if (key == platform::kKeyEsc) {
       return std::nullopt;
     } else if (key == platform::kKeyEnter) {
@@ -81,37 +82,33 @@ void OpenAtHit(Program& program, int index) {
   const SearchHit& hit = program.viewer.SearchHits[static_cast<std::size_t>(index)];
   program.viewer.SearchIndex = index;
   program.viewer.PendingStep = SearchStep::None;
-  const text::PString<21> name = ArticleNameOf(program, hit.Row);
-  const std::uint8_t printable = program.shell.MenuTable[hit.Row].Kind == shell::KindArticleNoPrint
-                                     ? kPrintingNotAllowed
-                                     : kPrintingAllowed;
-  OpenArticle(program, name.View(), hit.Row, printable, std::max(1, hit.Line - 2));
+  OpenRowArticle(program, hit.Row, std::max(1, hit.Line - 2));
 }
 
-void Search(Program& program, menu::KeptPage& kept) {
+void Search(Program& program, screen::KeptPage& kept) {
   const std::optional<PString<kLongestQuery>> query = PromptQuery(program);
   kept.Restore();
   if (!query) return;
   auto& hits = program.viewer.SearchHits;
   hits = SearchIssue(program, query->View());
   if (hits.empty()) {
-    std::vector<std::uint8_t> first = menu::CodePage("Nincs találat: ");
+    std::vector<std::uint8_t> first = screen::CodePage("Nincs találat: ");
     first.insert(first.end(), query->View().begin(), query->View().end());
-    const std::vector<std::vector<std::uint8_t>> lines = {first, menu::CodePage("Nothing found")};
-    menu::ShowMessage(program, lines, menu::CodePage("Keresés / Search"));
+    const std::vector<std::vector<std::uint8_t>> lines = {first, screen::CodePage("Nothing found")};
+    screen::ShowMessage(program, lines, screen::CodePage("Keresés / Search"));
     return;
   }
 
-  menu::ListRows list;
+  screen::ListRows list;
   char count[32];
   std::snprintf(count, sizeof count, "%zu", hits.size());
-  list.title = menu::CodePage(std::string(count) + " találat");
-  list.help = menu::HelpScreen::HitList;
+  list.title = screen::CodePage(std::string(count) + " találat");
+  list.help = screen::HelpScreen::HitList;
   for (const SearchHit& hit : hits) list.rows.push_back(HitRow(program, hit));
 
   int selected = 0;
   while (true) {
-    if (menu::RunList(program, list, selected) < 0) return;
+    if (screen::RunList(program, list, selected) < 0) return;
     int index = selected;
     while (true) {
       OpenAtHit(program, index);
@@ -141,7 +138,7 @@ void RunSearch(Program& program) {
   const std::uint8_t shownRow = shown.ShownRow;
   const std::int32_t shownTopLine = shown.ShownTopLine;
 
-  menu::KeptPage kept(program);
+  screen::KeptPage kept(program);
   Search(program, kept);
   kept.Restore();
 
@@ -157,4 +154,4 @@ void RunSearch(Program& program) {
   shown.ShownTopLine = shownTopLine;
 }
 
-}  // namespace viewer
+}  // namespace shell

@@ -1,16 +1,17 @@
 // Windows over the current screen: frame, text, the kept page and the wait for any input.
-#include "menu/popup.h"
+#include "screen/popup.h"
 
 #include <algorithm>
 
-#include "menu/menu_layout.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/highlight.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
+#include "screen/window_frame.h"
 #include "text/code_page.h"
 
-namespace menu {
+namespace screen {
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr std::uint8_t kPlainTitle = 0x0F;  // white on black
 
 std::uint8_t TextAttr(const Program& program, std::uint8_t ch, Look look) {
   return look == Look::Plain ? kPlainText : program.settings.Scheme.CharColours[ch];
-}
-
-bool OnPage(int column, int row) {
-  return column >= 1 && column <= platform::kPageColumns && row >= 1 && row <= platform::kPageRows;
 }
 
 }  // namespace
@@ -164,4 +161,4 @@ bool RowNoticeDue(const Program& program) {
   return program.shell.NoticeUntil >= 0 && program.pc.Tick() >= program.shell.NoticeUntil;
 }
 
-}  // namespace menu
+}  // namespace screen

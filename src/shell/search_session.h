@@ -4,8 +4,8 @@
 
 struct Program;
 
-namespace viewer {
+namespace shell {
 
 void RunSearch(Program& program);
 
-}  // namespace viewer
+}  // namespace shell

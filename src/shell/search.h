@@ -9,7 +9,7 @@
 
 struct Program;
 
-namespace viewer {
+namespace shell {
 
 // The most hits one search lists; further ones are not kept.
 inline constexpr std::size_t kMaxSearchHits = 999;
@@ -18,10 +18,6 @@ inline constexpr std::size_t kMaxSearchHits = 999;
 // articles of the table's rows of kinds 1, 7 and 12 in table order (an article that two rows
 // open is searched once, under the first). An article the archive lacks or cannot give whole is
 // passed over. Only one article's data is held at a time.
-std::vector<SearchHit> SearchIssue(Program& program, std::span<const std::uint8_t> query);
+std::vector<viewer::SearchHit> SearchIssue(Program& program, std::span<const std::uint8_t> query);
 
-// The article name a table row opens (a numbered article's name ends in "1"); empty for a row
-// that opens no article.
-text::PString<21> ArticleNameOf(const Program& program, int row);
-
-}  // namespace viewer
+}  // namespace shell
