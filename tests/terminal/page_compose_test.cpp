@@ -35,6 +35,31 @@ TEST(PageCompose, CellsThroughTheCodePage) {
   }
 }
 
+// A terminal with a row below the page names the help key there, right-aligned under the page;
+// one of exactly 25 rows has no room for it, and the page itself never shows it.
+TEST(PageCompose, TheHelpKeyUnderThePageWhereThereIsRoom) {
+  const std::vector<std::uint8_t> page(4000, 0);
+  const std::u32string hint = U"F1: súgó / help";
+  const struct {
+    int width, height;
+    bool shown;
+  } kCases[] = {{80, 25, false}, {100, 25, false}, {80, 26, true}, {120, 40, true}};
+  for (const auto& c : kCases) {
+    Grid grid(c.width, c.height);
+    const PageOrigin origin = CentrePage(c.width, c.height);
+    ComposeTextPage(page, -1, origin, grid);
+    std::u32string below;
+    if (origin.top + 25 < c.height) {
+      for (int x = origin.left + 80 - static_cast<int>(hint.size()); x < origin.left + 80; ++x)
+        below += grid.At(x, origin.top + 25).ch;
+    }
+    EXPECT_EQ(below == hint, c.shown) << c.width << " x " << c.height;
+    for (int y = origin.top; y < origin.top + 25; ++y) {
+      for (int x = origin.left; x < origin.left + 80; ++x) ASSERT_EQ(grid.At(x, y).ch, U' ');
+    }
+  }
+}
+
 TEST(PageCompose, CentredInALargerTerminal) {
   struct Case {
     int width, height, left, top;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "text/code_page.h"
 
@@ -36,6 +37,15 @@ void ComposeTextPage(std::span<const std::uint8_t> page, int pointerCell, PageOr
       std::uint8_t attr = page[index * 2 + 1];
       if (index == pointerCell) attr = PointerAttribute(attr);
       grid.At(x, y) = PageCell(page[index * 2], attr);
+    }
+  }
+  // Where the terminal has a row below the page, it names the help key there, outside the page.
+  constexpr std::u32string_view kHelpHint = U"F1: súgó / help";
+  const int hintRow = origin.top + kPageRows;
+  if (hintRow < grid.height) {
+    const int left = origin.left + kPageColumns - static_cast<int>(kHelpHint.size());
+    for (int j = 0; j < static_cast<int>(kHelpHint.size()); ++j) {
+      if (left + j >= 0 && left + j < grid.width) grid.At(left + j, hintRow).ch = kHelpHint[j];
     }
   }
 }
