@@ -74,6 +74,12 @@ constexpr HelpLine kBookmarkListHelp[] = {
     {"Ctrl+C: kilépés", "Ctrl+C: leave the reader"},
 };
 
+// The picture's help is drawn with the adapter's own letters, which lack ő and ű.
+constexpr HelpLine kPictureHelp[] = {
+    {"Bármely gomb, bal egérgomb: vissza", "Any key, left click: back"},
+    {"Ctrl+C: kilépés", "Ctrl+C: leave the reader"},
+};
+
 }  // namespace
 
 std::span<const HelpLine> HelpLines(HelpScreen screen) {
@@ -92,6 +98,8 @@ std::span<const HelpLine> HelpLines(HelpScreen screen) {
       return kHitListHelp;
     case HelpScreen::BookmarkList:
       return kBookmarkListHelp;
+    case HelpScreen::Picture:
+      return kPictureHelp;
   }
   return {};
 }

@@ -18,6 +18,7 @@ enum class HelpScreen : std::uint8_t {
   SearchPrompt,
   HitList,
   BookmarkList,
+  Picture,  // drawn over the picture itself, in the adapter's own letters (see pictures/)
 };
 
 // One entry of a help window: what the keys do, in Hungarian and in English.
