@@ -4,8 +4,8 @@
 
 const files = @VX11_FILES@;
 const cacheName = 'vx11-' + files.version;
-const kept = ['./', 'manifest.webmanifest', files.page, files.program, files.wasm, files.icon]
-                 .concat(files.issue ? [files.issue] : []);
+const kept = ['./', 'manifest.webmanifest', files.program, files.wasm, files.icon]
+                 .concat(files.pages, files.issue ? [files.issue] : []);
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(kept)));
