@@ -2,7 +2,6 @@
 #include "shell/startup.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/archive.h"
@@ -52,20 +51,13 @@ void OpenPrinterChannel(Program& program) {
   program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
 }
 
-// A missing archive is reported as a run-time error; below the report, one line says where it
-// was looked for and how to name another folder.
+// A missing archive is reported as a run-time error; the host then says where it looked.
 void InitArchiveOrSayWhere(Program& program) {
   try {
     archive::InitArchive(program);
   } catch (const platform::Halt& halt) {
     if (halt.kind == platform::HaltKind::RuntimeError && (halt.code == 2 || halt.code == 3)) {
-      std::error_code ec;
-      const std::filesystem::path folder = program.pc.Config().directory;
-      const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-      std::string shown = (ec ? folder : absolute).lexically_normal().string();
-      if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-      program.pc.AddNotice(std::string("vx11: no ") + archive::kArchiveName + " in " + shown +
-                           "; name the issue's folder with --dir=FOLDER");
+      program.shell.ArchiveMissing = 1;
     }
     throw;
   }
