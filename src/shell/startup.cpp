@@ -52,32 +52,13 @@ void OpenPrinterChannel(Program& program) {
   program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
 }
 
-// A missing archive is reported as a run-time error; below the report, one line says where it
-// was looked for and how to name another folder.
-void InitArchiveOrSayWhere(Program& program) {
-  try {
-    archive::InitArchive(program);
-  } catch (const platform::Halt& halt) {
-    if (halt.kind == platform::HaltKind::RuntimeError && (halt.code == 2 || halt.code == 3)) {
-      std::error_code ec;
-      const std::filesystem::path folder = program.pc.Config().directory;
-      const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-      std::string shown = (ec ? folder : absolute).lexically_normal().string();
-      if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-      program.pc.AddNotice(std::string("vx11: no ") + archive::kArchiveName + " in " + shown +
-                           "; name the issue's folder with --dir=FOLDER");
-    }
-    throw;
-  }
-}
-
 void StartUp(Program& program) {
   auto& settings = program.settings;
   // Initialisation: the screen library keeps a text mode, the archive reads its directory
   // (a missing or foreign archive ends the run here), the printer channel opens.
   const std::uint8_t mode = program.pc.VideoMode();
   if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
-  InitArchiveOrSayWhere(program);
+  archive::InitArchive(program);
   OpenPrinterChannel(program);
 
   // Ctrl+Break is never honoured: the emulated console has no break check to switch off.
@@ -90,6 +71,7 @@ void StartUp(Program& program) {
   viewer::LoadBookmarks(program);
   program.viewer.BookmarksLoaded = true;
   archive::ReadDirectory(program);
+  program.shell.DirectoryRead = true;
 
   const int n = RandomPercent(program);
   if (settings.VgaFlag == settings::kVgaOn) {
