@@ -2,34 +2,17 @@
 #include "shell/entry.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
 
 #include "platform/halt.h"
 #include "program.h"
-#include "shell/runtime_errors.h"
 #include "shell/startup.h"
 
 namespace shell {
 
-namespace {
-
-// The issue folder as the user would type it: absolute, without a trailing slash.
-std::string FolderShown(const platform::Pc& pc) {
-  std::error_code ec;
-  const std::filesystem::path folder = pc.Config().directory;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-  std::string shown = (ec ? folder : absolute).lexically_normal().string();
-  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-  return shown;
-}
-
-}  // namespace
-
 RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& watch) {
   RunOutcome outcome;
-  std::unique_ptr<Program> program;
   // Told of the end however the run ends.
   struct Watching {
     const std::function<void(Program*)>& watch;
@@ -37,6 +20,7 @@ RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& wat
       if (watch) watch(nullptr);
     }
   };
+  std::unique_ptr<Program> program;
   try {
     program = std::make_unique<Program>(Program{pc});
     Watching watching{watch};
@@ -61,14 +45,9 @@ RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& wat
     outcome.runtimeError = 203;  // heap overflow
     outcome.exitCode = 203;
   }
+  outcome.archiveMissing = program && program->shell.ArchiveMissing != 0;
+  outcome.directoryRead = program && program->shell.DirectoryRead;
   outcome.notices = pc.Notices();
-  if (outcome.runtimeError != 0) {
-    // What happened and what to do, first of the lines below the report.
-    const ErrorStage stage =
-        program && program->shell.DirectoryRead ? ErrorStage::Entry : ErrorStage::Directory;
-    outcome.notices.insert(outcome.notices.begin(),
-                           RuntimeErrorAdvice(outcome.runtimeError, stage, FolderShown(pc)));
-  }
   return outcome;
 }
 

@@ -2,7 +2,6 @@
 #include "shell/startup.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/archive.h"
@@ -52,13 +51,25 @@ void OpenPrinterChannel(Program& program) {
   program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
 }
 
+// A missing archive is reported as a run-time error; the host then says where it looked.
+void InitArchiveOrSayWhere(Program& program) {
+  try {
+    archive::InitArchive(program);
+  } catch (const platform::Halt& halt) {
+    if (halt.kind == platform::HaltKind::RuntimeError && (halt.code == 2 || halt.code == 3)) {
+      program.shell.ArchiveMissing = 1;
+    }
+    throw;
+  }
+}
+
 void StartUp(Program& program) {
   auto& settings = program.settings;
   // Initialisation: the screen library keeps a text mode, the archive reads its directory
   // (a missing or foreign archive ends the run here), the printer channel opens.
   const std::uint8_t mode = program.pc.VideoMode();
   if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
-  archive::InitArchive(program);
+  InitArchiveOrSayWhere(program);
   OpenPrinterChannel(program);
 
   // Ctrl+Break is never honoured: the emulated console has no break check to switch off.

@@ -1,9 +1,9 @@
 // The advice below a run-time error report, for each error the reader can end with.
-#include "shell/runtime_errors.h"
+#include "hosts/common/runtime_advice.h"
 
-#include "archive/archive.h"
+#include "platform/file_names.h"
 
-namespace shell {
+namespace hosts {
 
 namespace {
 
@@ -20,18 +20,15 @@ constexpr int kHeapOverflow = 203;
 }  // namespace
 
 std::string RuntimeErrorAdvice(int number, ErrorStage stage, const std::string& folder) {
-  const std::string archive = std::string(archive::kArchiveName) + " in " + folder;
-  const std::string checkIt =
-      "; 'vx11pack verify " + std::string(archive::kArchiveName) + "' tells what is wrong with it";
+  const std::string archive = std::string(platform::kIssueArchiveName) + " in " + folder;
+  const std::string checkIt = "; 'vx11pack verify " + std::string(platform::kIssueArchiveName) +
+                              "' tells what is wrong with it";
   switch (number) {
     case kFileNotFound:
     case kPathNotFound:
-      if (stage == ErrorStage::Entry) {
-        return "vx11: " + archive + " was there at the start and is gone; put it back and " +
-               "start again";
-      }
-      return "vx11: no " + std::string(archive::kArchiveName) + " in " + folder +
-             "; name the issue's folder with --dir=FOLDER";
+      // It was read once: the folder or the file went away during the run.
+      return "vx11: " + archive + " was there at the start and is gone; put it back and " +
+             "start again";
     case kTooManyFiles:
       return "vx11: too many files are open to read " + archive +
              "; close other programs or raise the limit (ulimit -n) and start again";
@@ -61,4 +58,4 @@ std::string RuntimeErrorAdvice(int number, ErrorStage stage, const std::string& 
          "); copy the issue again" + checkIt;
 }
 
-}  // namespace shell
+}  // namespace hosts
