@@ -214,6 +214,7 @@ class Pc {
   void Touch() { ++version_; }
   void ScrollUp();
   void EndPrintout();
+  void ReportLostPrintout();
 
   Host& host_;
   PcConfig config_;

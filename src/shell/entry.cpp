@@ -46,6 +46,7 @@ RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& wat
     outcome.exitCode = 203;
   }
   outcome.archiveMissing = program && program->shell.ArchiveMissing != 0;
+  outcome.directoryRead = program && program->shell.DirectoryRead;
   outcome.notices = pc.Notices();
   return outcome;
 }

@@ -35,6 +35,7 @@ struct ShellState {
   // start-up (it opens articles, which only the shell knows how to do).
   void (*RunSearch)(Program& program) = nullptr;
   std::uint8_t ArchiveMissing = 0;  // 1 when the run ended for want of the archive
+  bool DirectoryRead = false;       // the start-up's reads of the archive's directory are done
 };
 
 }  // namespace shell
