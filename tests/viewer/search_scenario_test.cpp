@@ -18,6 +18,7 @@ using testsupport::ReadBytes;
 using testsupport::ReadText;
 using testsupport::RunResult;
 using testsupport::RunScript;
+using testsupport::ShownLine;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -53,14 +54,6 @@ std::string Screen(const TempFolder& folder, const std::string& name) {
 
 bool Shows(const std::string& dump, const std::string& text) {
   return dump.find(text) != std::string::npos;
-}
-
-// The line number the viewer's status line shows.
-int ShownLine(const std::string& dump) {
-  const std::string row = DumpRow(dump, 25);
-  const std::size_t at = row.find("Sor:");
-  if (at == std::string::npos) return -1;
-  return std::stoi(row.substr(at + 4, 5));
 }
 
 // The rows of the list window that name an article, top to bottom: the titles.

@@ -19,6 +19,7 @@ using testsupport::ReadBytes;
 using testsupport::ReadText;
 using testsupport::RunResult;
 using testsupport::RunScript;
+using testsupport::ShownLine;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -49,14 +50,6 @@ void WriteIssue(const TempFolder& folder) {
                  {"FLOPPY.DAT", testsupport::ArticleData(Lines("Floppy", 80))},
                  modem,
              }));
-}
-
-// The line number the status line of a dump shows ("Sor:" in columns 59..62, then 64..67).
-int ShownLine(const std::string& dump) {
-  const std::string row = DumpRow(dump, 25);
-  const std::size_t at = row.find("Sor:");
-  if (at == std::string::npos) return -1;
-  return std::stoi(row.substr(at + 4, 5));
 }
 
 std::vector<std::uint8_t> Table(
