@@ -31,15 +31,19 @@ int FindFolded(std::span<const std::uint8_t> line, std::span<const std::uint8_t>
 struct IssueReader {
   Program& program;
   platform::FileHandle handle = 0;
+  std::uint32_t fileSize = 0;
   std::vector<std::uint8_t> data;  // one article's stored bytes at a time
 
-  // The entry's stored bytes; false when the archive cannot give them all.
+  // The entry's stored bytes; false when the archive cannot give them all. An entry that
+  // claims more than the file holds is never read (nor its size allocated).
   bool Read(int entryIndex) {
     const archive::DirEntry& entry = program.archive.Directory[entryIndex];
     if (entry.Size <= 0) {
       data.clear();
       return true;
     }
+    if (entry.Offset < 0 || static_cast<std::uint64_t>(entry.Offset) + entry.Size > fileSize)
+      return false;
     if (program.pc.SeekFile(handle, static_cast<std::uint32_t>(entry.Offset)) != 0) return false;
     data.resize(static_cast<std::size_t>(entry.Size));
     return program.pc.ReadExact(handle, data).error == 0;
@@ -54,9 +58,11 @@ std::vector<viewer::SearchHit> SearchIssue(Program& program, std::span<const std
   for (std::uint8_t& ch : folded) ch = text::Folded(ch);
   if (folded.empty()) return hits;
 
-  IssueReader reader{program, 0, {}};
+  IssueReader reader{program, 0, 0, {}};
   if (program.pc.OpenFile(archive::kArchiveName, platform::OpenMode::ReadOnly, reader.handle) != 0)
     return hits;
+  const platform::FileResult size = program.pc.FileSize(reader.handle);
+  reader.fileSize = size.error == 0 ? size.count : 0;
   std::vector<int> searched;  // directory entries already searched
   const auto& table = program.shell.MenuTable;
   for (int row = 1; row < static_cast<int>(table.size()) && hits.size() < kMaxSearchHits; ++row) {

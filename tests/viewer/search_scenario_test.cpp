@@ -88,6 +88,25 @@ TEST(SearchScenario, FindsLettersWhateverTheirCaseAndAccentsInTableOrder) {
   }
 }
 
+TEST(SearchScenario, AnArticleTheArchiveCannotGiveWholeIsPassedOver) {
+  TempFolder folder;
+  // "Éjféli modemzúgás" (row 15) claims far more than the file holds; the search neither reads
+  // nor makes room for it, and finds the others.
+  ArchiveEntry modem{"MODEM.DAT", testsupport::ArticleData({"orult modem"})};
+  modem.sizeOverride = 2'000'000'000;
+  WriteBytes(folder.File("VX11.DAT"),
+             testsupport::BuildArchive({
+                 {"BEVEZETO.DAT", testsupport::ArticleData({"Bevezet\x93", "egy orult sor"})},
+                 modem,
+             }));
+  const RunResult run =
+      RunScript(folder, "key F3\ntype orult\nkey Enter\ntext list.txt\nkey Ctrl+C\n", kLetters);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string list = Screen(folder, "list.txt");
+  EXPECT_TRUE(Shows(list, " 1 találat ")) << list;
+  EXPECT_EQ(ListedTitles(list), std::vector<std::string>{"LOGIN"}) << list;
+}
+
 TEST(SearchScenario, ThePromptEditsAndNothingFoundSaysSo) {
   TempFolder folder;
   WriteIssue(folder);
