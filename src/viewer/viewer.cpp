@@ -47,7 +47,8 @@ constexpr int kPageStep = 20;
 constexpr int kHitRowsAbove = 2;
 // How long the confirmation of a bookmark stays on the status line.
 constexpr std::int64_t kNoticeTicks = platform::kTicksPerSecond * 3 / 2;
-constexpr int kNoticeColumns = 39;  // over the arrows, clear of "Vissza" and the position
+// Over the arrows, clear of "Vissza" and the position.
+constexpr int kNoticeColumns = kBackZone.from - 1;
 
 struct Viewer {
   Program& program;
@@ -79,10 +80,11 @@ void Redraw(Viewer& v) {
 void MarkHit(Viewer& v) {
   const auto& shown = v.program.viewer;
   const SearchHit& hit = shown.SearchHits[static_cast<std::size_t>(shown.SearchIndex)];
-  const int screenRow = 2 + hit.Line - v.topLine;
-  if (screenRow < 2 || screenRow > 24 || hit.Length == 0) return;
-  screen::ToggleHighlight(v.program, hit.Column, static_cast<std::uint8_t>(screenRow),
-                          static_cast<std::uint8_t>(std::min(80, hit.Column + hit.Length - 1)));
+  const int screenRow = kFirstPageRow + hit.Line - v.topLine;
+  if (screenRow < kFirstPageRow || screenRow > kLastPageRow || hit.Length == 0) return;
+  screen::ToggleHighlight(
+      v.program, hit.Column, static_cast<std::uint8_t>(screenRow),
+      static_cast<std::uint8_t>(std::min(platform::kPageColumns, hit.Column + hit.Length - 1)));
 }
 
 void ShowHitInPlace(Viewer& v) {
@@ -118,7 +120,7 @@ void ShowBookmarkNotice(Viewer& v, int number) {
   {
     screen::ScreenWrite guard(program);
     for (int c = 1; c <= kNoticeColumns; ++c)
-      screen::PutCell(program, c, 25, notice[static_cast<std::size_t>(c - 1)],
+      screen::PutCell(program, c, kStatusRow, notice[static_cast<std::size_t>(c - 1)],
                       program.settings.Scheme.BarColour);
   }
   v.noticeUntil = program.pc.Tick() + kNoticeTicks;
