@@ -21,7 +21,8 @@ ARGS ?=
 
 all: build
 
-# Installs the missing Debian packages of a list (as root), or says what to run.
+# Installs the missing Debian packages of a list (as root), or says what to run. A second
+# argument goes to apt-get install (the web's packages come without their recommendations).
 define install_list
 	@missing=""; \
 	for p in $(1); do \
@@ -30,7 +31,7 @@ define install_list
 	if [ -z "$$missing" ]; then exit 0; fi; \
 	if [ "$$(id -u)" = 0 ]; then \
 	  echo "Installing:$$missing"; \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(2) $$missing; \
 	else \
 	  echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
 	fi
@@ -96,25 +97,11 @@ WEB_TEST_PACKAGES := chromium
 WEB_ENV = NODE_PATH=$${NODE_PATH:-$$(for d in /usr/share/nodejs /usr/lib/nodejs; do \
   [ -d $$d ] && { echo $$d; break; }; done)}
 
-define install_missing
-	@missing=""; \
-	for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -z "$$missing" ]; then exit 0; fi; \
-	if [ "$$(id -u)" = 0 ]; then \
-	  echo "Installing:$$missing"; \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
-	else \
-	  echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
-	fi
-endef
-
 web-deps:
-	$(call install_missing,$(WEB_PACKAGES))
+	$(call install_list,$(WEB_PACKAGES),--no-install-recommends)
 
 web-test-deps:
-	$(call install_missing,$(WEB_TEST_PACKAGES))
+	$(call install_list,$(WEB_TEST_PACKAGES),--no-install-recommends)
 
 web: deps web-deps
 	cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
