@@ -161,6 +161,7 @@ const std::vector<Room>& Rooms() {
       {"src/hosts/web",
        {"hosts/web/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
        {"std", "posix", "emscripten/"}},
+      DataRoom("src/hosts/web/page"),
       DataRoom("tools"),
       {"tools/fontgen", {"./"}, kStd},
       DataRoom("tools/fontgen/drawn"),
