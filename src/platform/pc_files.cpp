@@ -14,16 +14,16 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint16_t kFileNotFound = 2;
-constexpr std::uint16_t kPathNotFound = 3;
-constexpr std::uint16_t kTooManyFiles = 4;
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kInvalidHandle = 6;
-constexpr std::uint16_t kReadError = 100;
-constexpr std::uint16_t kWriteError = 101;
-constexpr std::uint16_t kWriteProtected = 150;  // critical error 0
-constexpr std::uint16_t kWriteFault = 160;      // critical error 10
-constexpr std::uint16_t kReadFault = 161;       // critical error 11
+using dos::kAccessDenied;
+using dos::kFileNotFound;
+using dos::kInvalidHandle;
+using dos::kPathNotFound;
+using dos::kReadError;
+using dos::kReadFault;
+using dos::kTooManyFiles;
+using dos::kWriteError;
+using dos::kWriteFault;
+using dos::kWriteProtected;
 
 // The mark DOS calls read-only: no write permission bit at all. The check is made here, since
 // the operating system lets root write any file.
