@@ -236,6 +236,9 @@ TEST(SaveNoticeScenario, SavingTheSettingsSaysWhereTheFileWent) {
                                    std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
   const RunResult stateRun = RunScript(readOnly, save + "text saved.txt\nkey Ctrl+C\n", kLetters);
+  // Neither the folder nor a state folder: the notice says the settings were not saved.
+  const RunResult failed = RunScript(readOnly, save + "text failed.txt\nkey Ctrl+C\n", kLetters,
+                                     {"XDG_STATE_HOME=/dev/null/state"});
   std::filesystem::permissions(readOnly.Path(), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
   ASSERT_EQ(stateRun.exitCode, 0) << stateRun.err;
@@ -244,6 +247,10 @@ TEST(SaveNoticeScenario, SavingTheSettingsSaysWhereTheFileWent) {
   ASSERT_FALSE(copy.empty());
   EXPECT_TRUE(Shows(stateNotice, copy.parent_path().filename().string() + "/VX11.CFG"))
       << stateNotice;
+
+  ASSERT_EQ(failed.exitCode, 0) << failed.err;
+  const std::string failedNotice = DumpRow(Screen(readOnly, "failed.txt"), 25);
+  EXPECT_TRUE(Shows(failedNotice, "the settings could not be saved")) << failedNotice;
 }
 
 }  // namespace

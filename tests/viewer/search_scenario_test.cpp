@@ -198,6 +198,32 @@ TEST(SearchScenario, F3AndShiftF3GoOnThroughTheArticlesAndEscGoesBack) {
   EXPECT_EQ(Screen(folder, "back.txt"), Screen(folder, "menu.txt"));
 }
 
+TEST(SearchScenario, AClickOnAHitOpensItAndARightClickLeavesTheList) {
+  TempFolder folder;
+  WriteIssue(folder);
+  const RunResult probe =
+      RunScript(folder, "text menu.txt\nkey F3\ntype orult\nkey Enter\ntext list.txt\nkey Ctrl+C\n",
+                kLetters);
+  ASSERT_EQ(probe.exitCode, 0) << probe.err;
+  const std::string list = Screen(folder, "list.txt");
+  int creditsRow = 0;
+  for (int row = 2; row <= 24 && creditsRow == 0; ++row) {
+    if (Shows(DumpRow(list, row), "│  Eredményhirdetés")) creditsRow = row;
+  }
+  ASSERT_NE(creditsRow, 0) << list;
+  const std::string click = "click 20 " + std::to_string(creditsRow) + "\n";
+  const RunResult run = RunScript(folder,
+                                  "key F3\ntype orult\nkey Enter\n" + click +
+                                      "text opened.txt\nkey Esc\nclick 5 5 right\n"
+                                      "text back.txt\nkey Ctrl+C\n",
+                                  kLetters);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string opened = Screen(folder, "opened.txt");
+  EXPECT_TRUE(Shows(DumpRow(opened, 1), "Eredményhirdetés")) << opened;
+  EXPECT_TRUE(Shows(opened, "Az őrült csapat")) << opened;
+  EXPECT_EQ(Screen(folder, "back.txt"), Screen(folder, "menu.txt"));
+}
+
 TEST(SearchScenario, ASearchFromAnArticleComesBackToItAndItsBookmarksAndPrintingWork) {
   TempFolder folder;
   WriteIssue(folder);
