@@ -39,14 +39,20 @@ void ComposeTextPage(std::span<const std::uint8_t> page, int pointerCell, PageOr
       grid.At(x, y) = PageCell(page[index * 2], attr);
     }
   }
-  // Where the terminal has a row below the page, it names the help key there, outside the page.
+  // Where the terminal has room outside the page, it names the help key there: under the page
+  // at its right edge, or else right of its last row.
   constexpr std::u32string_view kHelpHint = U"F1: súgó / help";
-  const int hintRow = origin.top + kPageRows;
-  if (hintRow < grid.height) {
-    const int left = origin.left + kPageColumns - static_cast<int>(kHelpHint.size());
-    for (int j = 0; j < static_cast<int>(kHelpHint.size()); ++j) {
-      if (left + j >= 0 && left + j < grid.width) grid.At(left + j, hintRow).ch = kHelpHint[j];
-    }
+  const int length = static_cast<int>(kHelpHint.size());
+  int hintRow = origin.top + kPageRows;
+  int hintLeft = origin.left + kPageColumns - length;
+  if (hintRow >= grid.height) {
+    hintRow = origin.top + kPageRows - 1;
+    hintLeft = origin.left + kPageColumns + 1;
+    if (hintLeft + length > grid.width) return;
+  }
+  for (int j = 0; j < length; ++j) {
+    if (hintLeft + j >= 0 && hintLeft + j < grid.width)
+      grid.At(hintLeft + j, hintRow).ch = kHelpHint[j];
   }
 }
 
