@@ -52,6 +52,7 @@ class Printer {
   SaveFolders* saves_ = nullptr;
   int fd_ = -1;
   bool piped_ = false;
+  bool inIssueFolder_ = false;  // a file named relative to the issue folder
   bool failed_ = false;
   pid_t child_ = -1;
   std::vector<pid_t> stragglers_;  // commands told to end that had not yet ended

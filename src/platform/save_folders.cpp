@@ -7,22 +7,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "platform/dos_errors.h"
 #include "platform/file_names.h"
+#include "platform/safe_create.h"
 #include "platform/state_folder.h"
 
 namespace platform {
 
 namespace {
-
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kWriteError = 101;
-
-// The mark DOS calls read-only: no write permission bit at all. The check is made here, since
-// the operating system lets root write any file.
-bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 // Whether this user may replace or add `file` in `folder` as a plain file: a folder with a
 // write bit that this user can write in (not on a read-only medium), and no entry at the name
@@ -74,66 +67,20 @@ bool IssueTakesWrite(const std::filesystem::path& folder, const std::filesystem:
   return true;
 }
 
-// Writes `data` to a new temporary file in `dirFd` and renames it over `name`. The new file
-// gets the replaced file's permission bits and, where this user may set them, its owner and
-// group; a file with nothing to replace gets `newMode` (less the umask).
+// Writes `data` over `name` in `dirFd` as a whole (the replaced file's bits kept as the safe
+// create keeps them); a file with nothing to replace gets `newMode` less the umask. Returns 0 or
+// a DOS error code, the host's error in `err`.
 std::uint16_t ReplaceIn(int dirFd, const std::string& name, std::span<const std::uint8_t> data,
                         const struct stat* replaced, mode_t newMode, int& err) {
-  // Where this user may not give the file away, it stays this user's.
-  const bool otherOwner =
-      replaced && (replaced->st_uid != ::geteuid() || replaced->st_gid != ::getegid());
-  std::random_device entropy;
-  const std::string temp = "." + name + "." + std::to_string(entropy() % 1000000) + ".tmp";
-  const int fd =
-      ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newMode);
-  if (fd < 0) {
-    err = errno;
-    return DosError(err, true);
-  }
-  std::uint16_t error = 0;
-  std::size_t done = 0;
-  while (error == 0 && done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n == 0 ? ENOSPC : errno;
-      error = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kWriteError : DosError(errno, true);
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  if (error == 0 && replaced) {
-    // The owner first: a change of owner clears the set-id bits the mode then restores.
-    if (otherOwner) {
-      [[maybe_unused]] const int owned = ::fchown(fd, replaced->st_uid, replaced->st_gid);
-    }
-    if (::fchmod(fd, replaced->st_mode & 07777) != 0) {
-      err = errno;
-      error = DosError(err, true);
-    }
-  }
-  if (error == 0 && ::fsync(fd) != 0) {
-    err = errno;
-    error = DosError(err, true);
-  }
-  if (::close(fd) != 0 && error == 0) {
-    err = errno;
-    error = DosError(err, true);
-  }
-  if (error == 0 && ::renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
-    err = errno;
-    error = DosError(err, true);
-  }
-  if (error != 0) ::unlinkat(dirFd, temp.c_str(), 0);
-  return error;
+  err = ReplaceWholeFile(dirFd, name, data, replaced, newMode);
+  return err == 0 ? 0 : DosError(err, true);
 }
 
 int OpenPlainForAppend(int dirFd, const char* name, mode_t mode) {
-  const int fd = ::openat(
-      dirFd, name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  const int fd = OpenForAppending(dirFd, name, mode, AppendTarget::PlainFile);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || MarkedReadOnly(st)) {
+  if (::fstat(fd, &st) != 0 || MarkedReadOnly(st)) {
     ::close(fd);
     return -1;
   }
