@@ -139,6 +139,13 @@ std::string TemporaryName(const std::string& name) {
 
 int ReplaceWholeFile(int dirFd, const std::string& name, std::span<const std::uint8_t> data,
                      const struct stat* replaced, mode_t mode) {
+  // Only a plain file or a link is replaced (the link itself, never its target): a device, a
+  // pipe, a socket or a folder at the name stays.
+  struct stat there {};
+  if (::fstatat(dirFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(there.st_mode) &&
+      !S_ISLNK(there.st_mode)) {
+    return S_ISDIR(there.st_mode) ? EISDIR : EINVAL;
+  }
   std::string temp;
   if (const int err = WriteTemporary(dirFd, name, data, replaced, mode, temp); err != 0) {
     return err;

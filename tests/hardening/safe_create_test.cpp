@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,9 +84,9 @@ TEST(SafeCreate, AReplaceTakesTheNameAndLeavesWhatStoodThereAlone) {
     obstacle.make(folder, at);
     const int err = platform::ReplaceWholeFile(at, kNew, 0644);
     ExpectUntouched(folder, obstacle.what);
-    if (obstacle.what == "a folder") {
-      EXPECT_NE(err, 0) << "a folder is never replaced";
-      EXPECT_TRUE(fs::is_directory(at));
+    if (obstacle.what == "a folder" || obstacle.what == "a pipe") {
+      EXPECT_NE(err, 0) << "only a plain file or a link is replaced";
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(at)));
     } else {
       EXPECT_EQ(err, 0) << std::strerror(err);
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at)));
@@ -96,6 +97,19 @@ TEST(SafeCreate, AReplaceTakesTheNameAndLeavesWhatStoodThereAlone) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++entries;
     EXPECT_EQ(entries, fs::exists(folder.File("precious")) ? 2 : 1);
   }
+}
+
+// A dump named /dev/full once put a plain file in the device's place.
+TEST(SafeCreate, ADeviceIsNeverReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device needs root";
+  TempFolder folder;
+  const fs::path device = folder.Path() / "full";
+  ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  EXPECT_EQ(platform::ReplaceWholeFile(device, kNew, 0644), EINVAL);
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++entries;
+  EXPECT_EQ(entries, 1) << "no temporary file stays behind";
 }
 
 TEST(SafeCreate, ANewWholeFileNeverTakesATakenName) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glyph_parser.h"
+#include "platform/safe_create.h"
 
 namespace {
 
@@ -63,16 +64,20 @@ class Canvas {
   }
 
   bool WritePng(const std::string& path) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    std::vector<std::uint8_t> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
       png_destroy_write_struct(&png, &info);
-      std::fclose(file);
       return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, png_size_t size) {
+          auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(writer));
+          out->insert(out->end(), data, data + size);
+        },
+        nullptr);
     const int outWidth = width_ * kScale;
     const int outHeight = height_ * kScale;
     png_set_IHDR(png, info, static_cast<png_uint_32>(outWidth), static_cast<png_uint_32>(outHeight),
@@ -91,7 +96,7 @@ class Canvas {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return platform::ReplaceWholeFile(path, bytes, 0666) == 0;
   }
 
  private:

@@ -1,7 +1,7 @@
 // PNG output and input through libpng.
 #include "hosts/common/png_file.h"
 
-#include <cstdio>
+#include "platform/safe_create.h"
 
 #ifdef VX11_HAVE_PNG
 #include <png.h>
@@ -9,18 +9,22 @@
 
 namespace render {
 
-bool WritePng(const Frame& frame, const std::string& path) {
+std::optional<std::vector<std::uint8_t>> EncodePng(const Frame& frame) {
 #ifdef VX11_HAVE_PNG
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+  std::vector<std::uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
+    return std::nullopt;
   }
-  png_init_io(png, file);
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp writer, png_bytep data, png_size_t size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(writer));
+        out->insert(out->end(), data, data + size);
+      },
+      nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -30,12 +34,16 @@ bool WritePng(const Frame& frame, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return bytes;
 #else
   (void)frame;
-  (void)path;
-  return false;
+  return std::nullopt;
 #endif
+}
+
+bool WritePng(const Frame& frame, const std::string& path) {
+  const auto bytes = EncodePng(frame);
+  return bytes && platform::ReplaceWholeFile(path, *bytes, 0666) == 0;
 }
 
 std::optional<Frame> ReadPng(const std::string& path) {
