@@ -121,7 +121,7 @@ int OpenPlainFile(int dirFd, const char* name, int flags, bool followLinks) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = ENOENT;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
     return -1;
   }
   const int status = ::fcntl(fd, F_GETFL);

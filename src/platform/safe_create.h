@@ -34,7 +34,7 @@ int OpenForAppending(int dirFd, const char* name, mode_t mode, AppendTarget targ
 
 // An existing plain file `name` in `dirFd` opened with `flags` (O_RDONLY, O_WRONLY or O_RDWR):
 // opened without waiting and without taking a terminal, checked, then made blocking again. A
-// device, a pipe, a socket or a folder is as good as missing (ENOENT); `followLinks` says
+// device, a pipe or a socket is as good as missing (ENOENT), a folder is EISDIR; `followLinks` says
 // whether a link at the name is followed to its plain file. -1 with errno.
 int OpenPlainFile(int dirFd, const char* name, int flags, bool followLinks);
 

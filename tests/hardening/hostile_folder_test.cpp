@@ -118,8 +118,6 @@ TEST(HostileFolder, ADeviceIsAMissingFile) {
        [](const fs::path& path) { return LinkTo(path, "/dev/zero"); }},
       {"VX11.DAT a pipe", "VX11.DAT",
        [](const fs::path& path) { return ::mkfifo(path.c_str(), 0644) == 0; }},
-      {"VX11.DAT a folder", "VX11.DAT",
-       [](const fs::path& path) { return fs::create_directory(path); }},
   };
   TempFolder plain;
   testsupport::WriteFixtureIssue(plain);

@@ -141,7 +141,7 @@ TEST(SafeCreate, OnlyAPlainFileOpensForReading) {
   };
   const Case cases[] = {
       {"plain", false, 0},       {"link", true, 0},        {"link", false, ELOOP},
-      {"pipe", true, ENOENT},    {"device", true, ENOENT}, {"folder", true, ENOENT},
+      {"pipe", true, ENOENT},    {"device", true, ENOENT}, {"folder", true, EISDIR},
       {"missing", true, ENOENT},
   };
   for (const Case& c : cases) {
