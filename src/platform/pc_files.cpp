@@ -201,6 +201,7 @@ std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_
   std::string failure;
   const std::uint16_t error = saves_.Replace(name, data, failure);
   if (error != 0) AddNotice("vx11: " + failure);
+  if (auto where = saves_.TakeNotice()) AddNotice(std::move(*where));
   return error;
 }
 
@@ -219,7 +220,9 @@ std::uint16_t Pc::OpenPrinter() {
 
 std::uint16_t Pc::PrinterWrite(std::span<const std::uint8_t> data) {
   if (!printerOpen_) return kInvalidHandle;
-  return printer_.Write(data) ? 0 : kWriteFault;
+  const bool written = printer_.Write(data);
+  if (auto where = saves_.TakeNotice()) AddNotice(std::move(*where));
+  return written ? 0 : kWriteFault;
 }
 
 void Pc::EndPrintout() {

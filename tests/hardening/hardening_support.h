@@ -139,6 +139,13 @@ inline void ExpectOutcome(const RunResult& run, const Outcome& expected, const T
   ExpectOutcome(run, expected, folder.Path(), what, hadBookmarks);
 }
 
+// The one line a run that first saved into the state folder ends with: it names the folder.
+inline void ExpectStateFolderNotice(const RunResult& run, const std::string& what) {
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+  EXPECT_EQ(run.err.rfind("vx11: what ", 0), 0u) << what << ": " << run.err;
+  EXPECT_NE(run.err.find(".state/vx11/"), std::string::npos) << what << ": " << run.err;
+}
+
 // A text dump as 25 rows of 80 characters.
 using Screen = std::vector<std::u32string>;
 

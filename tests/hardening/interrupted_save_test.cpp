@@ -82,7 +82,7 @@ Traced RunOnce(const SaveCase& c, int at, Fault fault) {
                                          "1"};
   Traced traced;
   traced.run = RunTraced(argv, folder.Path().string(), folder.File("out.txt"),
-                         folder.File("err.txt"), c.file, at, fault);
+                         folder.File("err.txt"), c.file, at, fault, folder.StateHome().string());
   traced.file = ReadBytes(folder.File(c.file));
   traced.temps = TempFiles(folder, c.file);
   return traced;

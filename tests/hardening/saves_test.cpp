@@ -176,7 +176,7 @@ TEST(Saves, WhereTheIssueFolderCannotTakeThemTheyGoToTheStateFolder) {
     const RunResult first = testsupport::RunScript(dumps, kSetAndSave, args, {}, c.user);
     ExpectCleanRun(first, c.what);
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.err, "");
+    ExpectStateFolderNotice(first, c.what);
     EXPECT_EQ(LeftAligned(ReadScreen(dumps, "main.txt")), c.filesRead)
         << "the issue folder's settings count exactly when they can be read\n"
         << ScreenText(ReadScreen(dumps, "main.txt"));
