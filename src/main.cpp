@@ -1,4 +1,6 @@
 // Parses the host options, picks a host, runs the reader, returns its exit code.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,10 @@ bool DisplayAnnounced() {
   return (display && *display) || (wayland && *wayland);
 }
 
+// A program typed in a terminal runs there: the window is chosen by itself only when standard
+// input or output is not a terminal (a desktop's launcher, a pipe).
+bool StartedFromATerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +59,9 @@ int main(int argc, char** argv) {
     return headless::RunHeadless(std::move(options.config), options.script);
   }
   const bool windowAsked = options.frontend == hosts::Frontend::Window;
-  if (windowAsked || (options.frontend == hosts::Frontend::Automatic && DisplayAnnounced())) {
+  const bool windowChosen = options.frontend == hosts::Frontend::Automatic &&
+                            !StartedFromATerminal() && DisplayAnnounced();
+  if (windowAsked || windowChosen) {
     std::string problem;
     const hosts::WindowEntry* window =
         hosts::LoadWindowModule(hosts::WindowModuleCandidates(programFolder), problem);

@@ -221,12 +221,23 @@ std::uint16_t Pc::OpenPrinter() {
 std::uint16_t Pc::PrinterWrite(std::span<const std::uint8_t> data) {
   if (!printerOpen_) return kInvalidHandle;
   const bool written = printer_.Write(data);
+  ReportLostPrintout();
   if (auto where = saves_.TakeNotice()) AddNotice(std::move(*where));
   return written ? 0 : kWriteFault;
 }
 
 void Pc::EndPrintout() {
   if (printer_.Busy()) printer_.EndPrintout();
+  ReportLostPrintout();
+}
+
+// A lost printout rings the bell when it is found, and is told after the run as a lost save is.
+void Pc::ReportLostPrintout() {
+  const std::string loss = printer_.TakeLoss();
+  if (loss.empty()) return;
+  ++beeps_;
+  Touch();
+  AddNotice("vx11: a printout was lost: " + loss);
 }
 
 }  // namespace platform

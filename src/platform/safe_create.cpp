@@ -186,4 +186,13 @@ int WriteNewWholeFile(int dirFd, const std::string& name, std::span<const std::u
   return err;
 }
 
+int WriteNewWholeFile(const std::filesystem::path& folder, const std::string& name,
+                      std::span<const std::uint8_t> data, mode_t mode) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return errno;
+  const int err = WriteNewWholeFile(dirFd, name, data, mode);
+  ::close(dirFd);
+  return err;
+}
+
 }  // namespace platform

@@ -61,5 +61,8 @@ int ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uin
 // (EEXIST then). Returns 0 or the errno of the failure.
 int WriteNewWholeFile(int dirFd, const std::string& name, std::span<const std::uint8_t> data,
                       mode_t mode);
+// The same in the folder `folder`.
+int WriteNewWholeFile(const std::filesystem::path& folder, const std::string& name,
+                      std::span<const std::uint8_t> data, mode_t mode);
 
 }  // namespace platform

@@ -25,6 +25,8 @@ struct ShellState {
   std::uint8_t LastKey = 0;  // the key being handled; 254 = no key
   archive::TextLine BlankLine;
   std::uint32_t RandomState = 0;
+  std::uint8_t ArchiveMissing = 0;  // 1 when the run ended for want of the archive
+  bool DirectoryRead = false;       // the start-up's reads of the archive's directory are done
 };
 
 }  // namespace shell

@@ -2,13 +2,13 @@
 #include "shell/startup.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/archive.h"
 #include "pictures/picture.h"
 #include "platform/halt.h"
 #include "platform/page_sizes.h"
+#include "platform/video_modes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -52,20 +52,13 @@ void OpenPrinterChannel(Program& program) {
   program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
 }
 
-// A missing archive is reported as a run-time error; below the report, one line says where it
-// was looked for and how to name another folder.
+// A missing archive is reported as a run-time error; the host then says where it looked.
 void InitArchiveOrSayWhere(Program& program) {
   try {
     archive::InitArchive(program);
   } catch (const platform::Halt& halt) {
     if (halt.kind == platform::HaltKind::RuntimeError && (halt.code == 2 || halt.code == 3)) {
-      std::error_code ec;
-      const std::filesystem::path folder = program.pc.Config().directory;
-      const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-      std::string shown = (ec ? folder : absolute).lexically_normal().string();
-      if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-      program.pc.AddNotice(std::string("vx11: no ") + archive::kArchiveName + " in " + shown +
-                           "; name the issue's folder with --dir=FOLDER");
+      program.shell.ArchiveMissing = 1;
     }
     throw;
   }
@@ -76,7 +69,7 @@ void StartUp(Program& program) {
   // Initialisation: the screen library keeps a text mode, the archive reads its directory
   // (a missing or foreign archive ends the run here), the printer channel opens.
   const std::uint8_t mode = program.pc.VideoMode();
-  if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
+  if (mode != 7 && mode > 3) program.pc.SetVideoMode(platform::kColourTextMode);
   InitArchiveOrSayWhere(program);
   OpenPrinterChannel(program);
 
@@ -90,6 +83,7 @@ void StartUp(Program& program) {
   viewer::LoadBookmarks(program);
   program.viewer.BookmarksLoaded = true;
   archive::ReadDirectory(program);
+  program.shell.DirectoryRead = true;
 
   const int n = RandomPercent(program);
   if (settings.VgaFlag == settings::kVgaOn) {
@@ -98,7 +92,7 @@ void StartUp(Program& program) {
                           std::span(reinterpret_cast<const std::uint8_t*>(logo), std::strlen(logo)),
                           static_cast<std::uint8_t>(1 - settings.DisplayMode));
   }
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
   settings::LoadCharset(program, settings.CharsetNo);
   screen::HideTextCursor(program);
   program.pc.ClearScreen();
@@ -206,7 +200,7 @@ void Shutdown(Program& program) {
   program.pc.ClearScreen();
   // After a request to close, bookmarks that were never read are not written over the file.
   if (program.viewer.BookmarksLoaded) viewer::SaveBookmarks(program);
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
 }
 
 int RunReader(Program& program) {

@@ -1,9 +1,6 @@
 // Numbered screenshot files written through the shared renderer.
 #include "hosts/sdl/screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
@@ -28,18 +25,15 @@ std::optional<std::filesystem::path> TakeScreenshot(const platform::Pc& pc,
                                                     const std::filesystem::path& folder) {
   const auto bytes = render::EncodePng(render::RenderDisplay(pc, render::kStillFrame));
   if (!bytes) return std::nullopt;
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return std::nullopt;
   // Written under a temporary name and then given the first free number, never over anything
   // at that name (a name taken meanwhile moves on to the next), so a watcher never sees half a
   // file and a link planted at a name is never written through.
   std::optional<std::filesystem::path> taken;
   for (auto path = NextScreenshotPath(folder); path && !taken; path = NextScreenshotPath(folder)) {
-    const int err = platform::WriteNewWholeFile(dir, path->filename().string(), *bytes, 0666);
+    const int err = platform::WriteNewWholeFile(folder, path->filename().string(), *bytes, 0666);
     if (err == 0) taken = path;
     if (err != 0 && err != EEXIST) break;
   }
-  ::close(dir);
   return taken;
 }
 
