@@ -120,7 +120,11 @@ const std::vector<Room>& Rooms() {
   static const std::vector<Room> rooms = {
       DataRoom("src"),
       // The program's start picks a host; the window is a module it loads, never linked in.
-      {"src/main.cpp", {"hosts/common/", "hosts/headless/", "hosts/terminal/"}, kStdPosix},
+      {"src/main.cpp",
+       {"hosts/common/", "hosts/headless/", "hosts/terminal/", "start/"},
+       kStdPosix},
+      // Where the native program's installed parts are, and loading its window module.
+      {"src/start", {"start/", "hosts/common/window_module.h", "platform/"}, kStdPosix},
       {"src/program.h",
        {"archive/", "platform/", "screen/", "settings/", "shell/", "viewer/"},
        kStd},
