@@ -340,10 +340,11 @@ bool SaveFolders::WriteStateFile(std::string_view name, std::span<const std::uin
   const int stateFd = StateFd(true);
   if (stateFd < 0) return false;
   const std::string plain(name);
+  // A plain file there keeps its bits; a link there is replaced, never written through.
   struct stat st {};
-  const bool had = ::fstatat(stateFd, plain.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (had && !S_ISREG(st.st_mode)) return false;
-  return ReplaceWholeFile(stateFd, plain, data, had ? &st : nullptr, 0600) == 0;
+  const bool plainThere =
+      ::fstatat(stateFd, plain.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+  return ReplaceWholeFile(stateFd, plain, data, plainThere ? &st : nullptr, 0600) == 0;
 }
 
 }  // namespace platform
