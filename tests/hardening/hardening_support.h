@@ -29,6 +29,13 @@ using testsupport::ArchiveEntry;
 using testsupport::RunResult;
 using testsupport::TempFolder;
 
+// From the main menu: sets bookmark 3 on LOGIN's first line, picks centred menus in the settings
+// menu, saves the settings and leaves, which saves the bookmarks.
+inline const std::string kSetBookmarkAndSaveSettings =
+    "key Enter\nkey Ctrl+F3\nkey Esc\n"
+    "key Up\nkey Up\nkey Enter\nkey Enter\nkey Enter\n"
+    "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nkey Esc\n";
+
 // Colour, no VGA, font 1: no prompt and no logo, so the run goes straight to the main menu.
 inline const std::vector<std::string> kColourNoVga = {"s", "n", "1"};
 // Colour, VGA, font 1: the logo comes first and waits for a key.

@@ -24,12 +24,6 @@ using testsupport::WriteBytes;
 constexpr uid_t kPlanter = 4242;
 constexpr uid_t kSaver = 4343;
 
-// Sets bookmark 3 on LOGIN, picks centred menus in the settings menu, saves them and leaves.
-const std::string kSetAndSave =
-    "key Enter\nkey Ctrl+F3\nkey Esc\n"
-    "key Up\nkey Up\nkey Enter\nkey Enter\nkey Enter\n"
-    "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nkey Esc\n";
-
 bool Root() { return ::geteuid() == 0; }
 
 mode_t Umask() {
@@ -73,8 +67,8 @@ TEST(HostileFolder, ASaveNeverLeavesASetIdFile) {
       ASSERT_EQ(::chown(folder.File(name).c_str(), c.owner, c.owner), 0);
       ASSERT_EQ(::chmod(folder.File(name).c_str(), c.mode), 0);
     }
-    const RunResult run =
-        testsupport::RunScript(folder, kSetAndSave, kColourNoVga, {}, std::to_string(kSaver));
+    const RunResult run = testsupport::RunScript(folder, kSetBookmarkAndSaveSettings, kColourNoVga,
+                                                 {}, std::to_string(kSaver));
     ExpectCleanRun(run, c.what);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadBytes(folder.File("VX11.CFG"))[264], 1) << "the settings were saved";

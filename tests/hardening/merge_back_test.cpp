@@ -27,12 +27,6 @@ void Mark(std::vector<std::uint8_t>& table, int number, std::uint8_t line) {
   table[at + 1] = line;
 }
 
-// Sets bookmark 3 on LOGIN's first line, picks centred menus, saves the settings and leaves.
-const std::string kSetAndSave =
-    "key Enter\nkey Ctrl+F3\nkey Esc\n"
-    "key Up\nkey Up\nkey Enter\nkey Enter\nkey Enter\n"
-    "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nkey Esc\n";
-
 // Opens bookmarks 2 and 3 and shows each.
 const std::string kOpenTwoAndThree =
     "key Alt+F2\ntext two.txt\nkey Esc\nkey Alt+F3\ntext three.txt\nkey Esc\nkey Esc\n";
@@ -71,7 +65,7 @@ TEST(MergeBack, AWritableFolderOfTheIssueTakesBackWhatTheStateFolderKept) {
     // While the folder cannot be written, the saves go to the state folder, and the first run
     // that saves there says where once, after the run.
     ::chmod(first.c_str(), 0555);
-    const RunResult saved = run(first, kSetAndSave);
+    const RunResult saved = run(first, kSetBookmarkAndSaveSettings);
     ExpectCleanRun(saved, "read-only");
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     const std::vector<fs::path> state = testsupport::StateFolders(dumps);
@@ -81,7 +75,7 @@ TEST(MergeBack, AWritableFolderOfTheIssueTakesBackWhatTheStateFolderKept) {
     EXPECT_EQ(notice[0].rfind("vx11: ", 0), 0u) << notice[0];
     EXPECT_NE(notice[0].find(first.string()), std::string::npos) << notice[0];
     EXPECT_NE(notice[0].find(state[0].string()), std::string::npos) << notice[0];
-    const RunResult again = run(first, kSetAndSave);
+    const RunResult again = run(first, kSetBookmarkAndSaveSettings);
     EXPECT_EQ(again.err, "") << "only the first save into the state folder is told";
     ASSERT_EQ(ReadBytes((state[0] / "VX11.KJL").string())[5], 1) << "bookmark 2 came along";
 
@@ -118,7 +112,7 @@ TEST(MergeBack, AWritableFolderOfTheIssueTakesBackWhatTheStateFolderKept) {
     EXPECT_FALSE(fs::exists(state[0] / "VX11.CFG")) << "the state folder's copy is retired";
 
     // From now on the folder's own files are the ones.
-    const RunResult after = run(writable, kSetAndSave);
+    const RunResult after = run(writable, kSetBookmarkAndSaveSettings);
     EXPECT_EQ(after.err, "");
     EXPECT_FALSE(fs::exists(state[0] / "VX11.KJL"));
     ::chmod(first.c_str(), 0755);
@@ -133,9 +127,9 @@ TEST(MergeBack, TheFoldersOwnSettingsWin) {
   testsupport::WriteFixtureIssue(dumps);
   fs::rename(dumps.File("VX11.DAT"), issue / "VX11.DAT");
   ::chmod(issue.c_str(), 0555);
-  ExpectCleanRun(
-      testsupport::RunScript(dumps, kSetAndSave, {"--dir=" + issue.string(), "s", "n", "1"}),
-      "saved in the state folder");
+  ExpectCleanRun(testsupport::RunScript(dumps, kSetBookmarkAndSaveSettings,
+                                        {"--dir=" + issue.string(), "s", "n", "1"}),
+                 "saved in the state folder");
   ::chmod(issue.c_str(), 0755);
   WriteBytes((issue / "VX11.CFG").string(), LeftAlignedSettings());
   const RunResult run = testsupport::RunScript(dumps, "text main.txt\nkey Esc\n",
