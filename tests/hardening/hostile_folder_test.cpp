@@ -173,5 +173,28 @@ TEST(HostileFolder, APrintoutInUtf8CarriesNoControlBytes) {
   }
 }
 
+// A printer file named relative to the issue folder is never written through a link there; a
+// full path the user gives may be one.
+TEST(HostileFolder, APrinterFileInTheIssueFolderIsNeverALink) {
+  TempFolder folder, outside;
+  testsupport::WriteFixtureIssue(folder);
+  const std::vector<std::uint8_t> precious = {'k', 'e', 'e', 'p', '\n'};
+  WriteBytes(outside.File("target"), precious);
+  fs::create_symlink(outside.File("target"), folder.Path() / "out.prn");
+  const std::string print = "key Enter\nkey p\nkey Esc\nkey Esc\n";
+  const RunResult relative =
+      testsupport::RunScript(folder, print, {"--printer=out.prn", "s", "n", "1"});
+  ExpectCleanRun(relative, "relative");
+  EXPECT_EQ(relative.exitCode, 0) << relative.err;
+  EXPECT_EQ(ReadBytes(outside.File("target")), precious) << "written through the link";
+  EXPECT_TRUE(fs::is_symlink(folder.Path() / "out.prn"));
+
+  const RunResult full = testsupport::RunScript(
+      folder, print, {"--printer=" + (folder.Path() / "out.prn").string(), "s", "n", "1"});
+  ExpectCleanRun(full, "full path");
+  EXPECT_NE(ReadText(outside.File("target")).find("BEVEZETO.DAT sor 1"), std::string::npos)
+      << "a full path the user gave is followed";
+}
+
 }  // namespace
 }  // namespace hardening
