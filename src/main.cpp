@@ -1,11 +1,9 @@
 // Parses the host options, picks a host, runs the reader, returns its exit code.
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "hosts/common/host_choice.h"
 #include "hosts/common/options.h"
 #include "hosts/headless/run_headless.h"
 #include "start/install_paths.h"
@@ -21,17 +19,6 @@ int Refuse(const std::string& reason) {
   std::fprintf(stderr, "vx11: %s\n", reason.c_str());
   return 2;
 }
-
-// Whether a desktop is announced at all; without one the window module is not even loaded.
-bool DisplayAnnounced() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (display && *display) || (wayland && *wayland);
-}
-
-// A program typed in a terminal runs there: the window is chosen by itself only when standard
-// input or output is not a terminal (a desktop's launcher, a pipe).
-bool StartedFromATerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace
 
@@ -59,8 +46,10 @@ int main(int argc, char** argv) {
     return headless::RunHeadless(std::move(options.config), options.script);
   }
   const bool windowAsked = options.frontend == hosts::Frontend::Window;
+  // A program typed in a terminal runs there; otherwise a desktop, where one is announced (the
+  // window module is not even loaded without one), gets the window.
   const bool windowChosen = options.frontend == hosts::Frontend::Automatic &&
-                            !StartedFromATerminal() && DisplayAnnounced();
+                            !hosts::StartedFromATerminal() && hosts::DisplayAnnounced();
   if (windowAsked || windowChosen) {
     std::string problem;
     const hosts::WindowEntry* window =

@@ -15,6 +15,17 @@ namespace platform {
 
 namespace {
 
+using dos::kAccessDenied;
+using dos::kFileNotFound;
+using dos::kInvalidHandle;
+using dos::kPathNotFound;
+using dos::kReadError;
+using dos::kReadFault;
+using dos::kTooManyFiles;
+using dos::kWriteError;
+using dos::kWriteFault;
+using dos::kWriteProtected;
+
 // DOS names in this program are plain file names in the issue folder.
 bool PlainName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";

@@ -19,6 +19,8 @@ namespace platform {
 
 namespace {
 
+using dos::kAccessDenied;
+
 // Whether this user may replace or add `file` in `folder` as a plain file: a folder with a
 // write bit that this user can write in (not on a read-only medium), and no entry at the name
 // or a plain file without the read-only mark that this user can both read and write. A link,

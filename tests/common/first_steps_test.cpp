@@ -156,6 +156,7 @@ TEST(FirstSteps, EveryRunTimeErrorIsFollowedByWhatHappenedAndWhatToDo) {
     std::string script;
     int code;
     std::string advice;  // a part of the line below the report
+    std::vector<std::string> options = {};
   };
   const std::vector<Case> cases = {
       {"no archive", [](const TempFolder&) {}, "key Escape\n", 2,
@@ -170,11 +171,20 @@ TEST(FirstSteps, EveryRunTimeErrorIsFollowedByWhatHappenedAndWhatToDo) {
       {"cut in its entries", [&](const TempFolder& f) { WriteCutArchive(whole, f, 0); },
        "key Enter\n", 100,
        "an article or picture runs past the end of VX11.DAT in FOLDER: the file is cut short"},
+      // The printout's command takes the archive away: the next article finds it gone.
+      {"gone during the run",
+       [&](const TempFolder& f) { fs::copy_file(whole.File("VX11.DAT"), f.File("VX11.DAT")); },
+       "key Enter\nkey p\nkey Esc\nkey Down\nkey Enter\n",
+       2,
+       "VX11.DAT in FOLDER was there at the start and is gone; put it back and start again",
+       {"--printer=|cat >/dev/null; rm VX11.DAT"}},
   };
   for (const Case& c : cases) {
     TempFolder folder;
     c.prepare(folder);
-    const testsupport::RunResult run = testsupport::RunScript(folder, c.script, {"s", "n", "1"});
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"s", "n", "1"});
+    const testsupport::RunResult run = testsupport::RunScript(folder, c.script, args);
     EXPECT_EQ(run.exitCode, c.code) << c.what;
     char report[40];
     std::snprintf(report, sizeof report, "Runtime error %03d at 0000:0000.\r\n", c.code);

@@ -77,6 +77,11 @@ struct Parsed {
   std::string error;
 };
 
+// Whether `arg` is the option `name`, alone (its value the next word) or as `name=VALUE`.
+bool Named(const std::string& arg, const std::string& name) {
+  return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
 Parsed ParseOptions(const std::vector<std::string>& args, const std::string& command) {
   Parsed parsed;
   bool optionsEnded = false;
@@ -99,15 +104,15 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
     } else if (arg == "-h" || arg == "--help") {
       parsed.help = true;
     } else if ((command == "build" || command == "extract" || command == "site") &&
-               (arg == "-o" || arg.rfind("--output", 0) == 0)) {
+               (arg == "-o" || Named(arg, "--output"))) {
       parsed.output = value(arg == "-o" ? "-o" : "--output");
     } else if ((command == "extract" || command == "site") && arg == "--force") {
       parsed.force = true;
-    } else if (command == "site" && arg.rfind("--font", 0) == 0) {
+    } else if (command == "site" && Named(arg, "--font")) {
       parsed.font = value("--font");
-    } else if (command == "site" && arg.rfind("--reader", 0) == 0) {
+    } else if (command == "site" && Named(arg, "--reader")) {
       parsed.reader = value("--reader");
-    } else if (command == "verify" && arg.rfind("--require", 0) == 0) {
+    } else if (command == "verify" && Named(arg, "--require")) {
       if (auto names = value("--require")) parsed.required.push_back(*names);
     } else {
       parsed.error = "unknown option '" + arg + "' for " + command;

@@ -86,9 +86,11 @@ window that cannot be shown; after a run-time error's report its number (2 no
 archive, 100 a damaged one, ...); 125 when a headless script is used up.
 )";
 
-// The value of `--name=VALUE`, or of `--name VALUE` (the next word, taken from `next`).
+// The value of `--name=VALUE`, or of `--name VALUE` (the next word, taken from `next`). A bare
+// `--name` with no word after it sets `missing`.
 std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view name,
-                                        const char* next, bool& tookNext) {
+                                        const char* next, bool& tookNext,
+                                        std::string_view& missing) {
   if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
     return arg.substr(name.size() + 1);
   }
@@ -96,12 +98,9 @@ std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view n
     tookNext = true;
     return std::string_view(next);
   }
+  if (arg == name) missing = name;
   return std::nullopt;
 }
-
-// The options that take a value, for the error of one given none.
-constexpr std::string_view kValueOptions[] = {
-    "--frontend", "--graphics", "--script", "--adapter", "--printer-charset", "--printer", "--dir"};
 
 CommandLine Bad(std::string error) {
   CommandLine result;
@@ -136,7 +135,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const std::string_view arg = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
     bool tookNext = false;
-    const auto Value = [&](std::string_view name) { return ValueOf(arg, name, next, tookNext); };
+    std::string_view missing;  // an option that takes a value, given none
+    const auto Value = [&](std::string_view name) {
+      return ValueOf(arg, name, next, tookNext, missing);
+    };
     if (arg == "--help" || arg == "-h") {
       result.request = Request::Help;
       return result;
@@ -191,9 +193,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.config.directory = HomeExpanded(*v, home);
       options.directoryGiven = true;
     } else {
-      for (std::string_view name : kValueOptions) {
-        if (arg == name) return Bad(std::string(name) + " needs a value");
-      }
+      if (!missing.empty()) return Bad(std::string(missing) + " needs a value");
       return Bad("unknown option " + Quoted(arg));
     }
     if (tookNext) ++i;

@@ -1,21 +1,14 @@
 // The advice below a run-time error report, for each error the reader can end with.
 #include "hosts/common/runtime_advice.h"
 
+#include "platform/dos_errors.h"
 #include "platform/file_names.h"
 
 namespace hosts {
 
 namespace {
 
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kTooManyFiles = 4;
-constexpr int kAccessDenied = 5;
-constexpr int kReadError = 100;
-constexpr int kDiskFull = 101;
-constexpr int kFirstCriticalError = 150;
-constexpr int kLastCriticalError = 162;
-constexpr int kHeapOverflow = 203;
+using namespace platform::dos;
 
 }  // namespace
 
@@ -42,7 +35,7 @@ std::string RuntimeErrorAdvice(int number, ErrorStage stage, const std::string& 
       }
       return "vx11: " + archive + " ends inside its own directory: the file is cut short or " +
              "damaged; copy the issue again" + checkIt;
-    case kDiskFull:
+    case kWriteError:
       return "vx11: the disk is full; make room on it and start again";
     case kHeapOverflow:
       return "vx11: the memory ran out; close other programs (or raise ulimit -v) and start "
@@ -50,7 +43,7 @@ std::string RuntimeErrorAdvice(int number, ErrorStage stage, const std::string& 
     default:
       break;
   }
-  if (number >= kFirstCriticalError && number <= kLastCriticalError) {
+  if (number >= kWriteProtected && number <= kLastCriticalError) {
     return "vx11: the disk failed while " + archive + " was read; copy the issue to another " +
            "disk and start again";
   }
