@@ -181,7 +181,9 @@ const std::vector<Room>& Rooms() {
       {"tools/webfont", {"./"}, {"std", "posix", "woff2/"}},
       DataRoom("issue"),
       DataRoom("issue/articles"),
-      {"issue/pictures", {"./", "imaging/", "pictures/pcx_decoder.h"}, kStd},
+      {"issue/pictures",
+       {"./", "imaging/", "pictures/pcx_decoder.h", "platform/safe_create.h"},
+       kStd},
   };
   return rooms;
 }
