@@ -46,13 +46,28 @@ void HideMouseForGraphics(Program& program) {
   if (program.screen.MousePresent) screen::HideMouse(program);
 }
 
-void ShowPictureRow(Program& program, const MenuRow& row, bool series) {
+// The pictures a series row names in the archive's table, or none.
+const archive::ContentsSeries* OwnSeries(const Program& program, int position) {
+  if (!program.shell.Contents) return nullptr;
+  for (const archive::ContentsSeries& series : program.shell.Contents->series) {
+    if (series.position == position) return &series;
+  }
+  return nullptr;
+}
+
+void ShowPictureRow(Program& program, const MenuRow& row, int position, bool series) {
   HideMouseForGraphics(program);
   if (program.settings.VgaFlag == settings::kVgaOn) {
     pictures::ShowPicture(program, row.Target.View(), InColour(program));
     if (series) {
-      for (const auto& name : {"ADD2.PCX"_cp, "ADD3.PCX"_cp, "ADD4.PCX"_cp, "ADD5.PCX"_cp}) {
-        pictures::ShowPicture(program, name.View(), InColour(program));
+      if (const archive::ContentsSeries* own = OwnSeries(program, position)) {
+        for (const auto& name : own->pictures) {
+          pictures::ShowPicture(program, name.View(), InColour(program));
+        }
+      } else {
+        for (const auto& name : {"ADD2.PCX"_cp, "ADD3.PCX"_cp, "ADD4.PCX"_cp, "ADD5.PCX"_cp}) {
+          pictures::ShowPicture(program, name.View(), InColour(program));
+        }
       }
     }
   }
@@ -89,7 +104,7 @@ void ActOnRow(Program& program, int position) {
       settings::SaveSettings(program);
       break;
     case KindPicture:
-      ShowPictureRow(program, row, false);
+      ShowPictureRow(program, row, position, false);
       break;
     case KindNumberedArticle: {
       text::PString<21> name(row.Target.View());
@@ -118,7 +133,7 @@ void ActOnRow(Program& program, int position) {
       OpenArticleRow(program, row.Target.View(), position, viewer::kPrintingNotAllowed);
       break;
     case KindPictureSeries:
-      ShowPictureRow(program, row, true);
+      ShowPictureRow(program, row, position, true);
       break;
     case KindCharset:
       HideMouseForGraphics(program);

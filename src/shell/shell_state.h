@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "archive/contents_entry.h"
 #include "archive/text_line.h"
 #include "text/pstring.h"
 
@@ -25,6 +27,8 @@ struct ShellState {
   std::uint8_t LastKey = 0;  // the key being handled; 254 = no key
   archive::TextLine BlankLine;
   std::uint32_t RandomState = 0;
+  // The archive's own table of contents, name and logos; none: the built-in ones.
+  std::optional<archive::IssueContents> Contents;
 };
 
 }  // namespace shell

@@ -27,6 +27,10 @@ using namespace text::literals;
 
 namespace {
 
+// A short read of the archive's directory ends the run with error 100; a damaged table of
+// contents ends it with the same status.
+constexpr int kDamagedArchiveStatus = 100;
+
 void SeedRandom(Program& program) {
   const platform::TimeOfDay t = program.pc.GetTime();
   program.shell.RandomState =
@@ -52,6 +56,30 @@ void OpenPrinterChannel(Program& program) {
   program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
 }
 
+// The issue folder as the messages name it: absolute, without a trailing slash.
+std::string ShownFolder(const Program& program) {
+  std::error_code ec;
+  const std::filesystem::path folder = program.pc.Config().directory;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  std::string shown = (ec ? folder : absolute).lexically_normal().string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return shown;
+}
+
+// An archive whose own table of contents is damaged is refused before anything is shown: two
+// lines on standard error, and the exit status of an archive that is cut short.
+void ReadContentsOrRefuse(Program& program) {
+  const std::string problem = ReadIssueContents(program);
+  if (problem.empty()) return;
+  std::string archivePath = ShownFolder(program);
+  if (archivePath.back() != '/') archivePath += '/';
+  archivePath += archive::kArchiveName;
+  program.pc.AddNotice("vx11: the table of contents in " + archivePath +
+                       " is damaged; the issue cannot be shown");
+  program.pc.AddNotice(std::string("vx11: ") + archive::kContentsEntryName + ": " + problem);
+  program.pc.Exit(kDamagedArchiveStatus);
+}
+
 // A missing archive is reported as a run-time error; below the report, one line says where it
 // was looked for and how to name another folder.
 void InitArchiveOrSayWhere(Program& program) {
@@ -59,13 +87,8 @@ void InitArchiveOrSayWhere(Program& program) {
     archive::InitArchive(program);
   } catch (const platform::Halt& halt) {
     if (halt.kind == platform::HaltKind::RuntimeError && (halt.code == 2 || halt.code == 3)) {
-      std::error_code ec;
-      const std::filesystem::path folder = program.pc.Config().directory;
-      const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-      std::string shown = (ec ? folder : absolute).lexically_normal().string();
-      if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-      program.pc.AddNotice(std::string("vx11: no ") + archive::kArchiveName + " in " + shown +
-                           "; name the issue's folder with --dir=FOLDER");
+      program.pc.AddNotice(std::string("vx11: no ") + archive::kArchiveName + " in " +
+                           ShownFolder(program) + "; name the issue's folder with --dir=FOLDER");
     }
     throw;
   }
@@ -78,6 +101,7 @@ void StartUp(Program& program) {
   const std::uint8_t mode = program.pc.VideoMode();
   if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
   InitArchiveOrSayWhere(program);
+  ReadContentsOrRefuse(program);
   OpenPrinterChannel(program);
 
   // Ctrl+Break is never honoured: the emulated console has no break check to switch off.
@@ -93,9 +117,7 @@ void StartUp(Program& program) {
 
   const int n = RandomPercent(program);
   if (settings.VgaFlag == settings::kVgaOn) {
-    const char* logo = LogoName(n);
-    pictures::ShowPicture(program,
-                          std::span(reinterpret_cast<const std::uint8_t*>(logo), std::strlen(logo)),
+    pictures::ShowPicture(program, archive::LogoForNumber(IssueContentsOf(program), n).View(),
                           static_cast<std::uint8_t>(1 - settings.DisplayMode));
   }
   program.pc.SetVideoMode(3);

@@ -212,13 +212,13 @@ void PrintArticle(Program& program, std::span<const std::uint8_t> title) {
   };
 
   send({});
-  // "Vexmorandil XI." at the left and the title ending in column 80.
+  // The issue's name at the left and the title ending in column 80.
   std::array<std::uint8_t, 80> header{};
   header.fill(' ');
-  const auto name = "Vexmorandil XI."_cp;
+  const auto name = screen::IssueName(program);
   const std::size_t titleLength = std::min<std::size_t>(title.size(), header.size());
   const std::size_t nameLength = std::min(name.size(), header.size() - titleLength);
-  std::copy_n(name.View().begin(), nameLength, header.begin());
+  std::copy_n(name.begin(), nameLength, header.begin());
   std::copy_n(title.begin(), titleLength, header.end() - static_cast<std::ptrdiff_t>(titleLength));
   send(header);
   send({});

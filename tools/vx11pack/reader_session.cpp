@@ -61,11 +61,17 @@ std::unique_ptr<ReaderSession> ReaderSession::Open(const std::filesystem::path& 
   config.mousePresent = false;
   auto machine = std::make_unique<Machine>(std::move(config));
   Program& program = *machine->program;
+  std::string problem;
   try {
     archive::InitArchive(program);
+    problem = shell::ReadIssueContents(program);
   } catch (const platform::Halt& halt) {
     error = halt.kind == platform::HaltKind::Exit ? "not an archive the reader opens"
                                                   : HaltReason(halt);
+    return nullptr;
+  }
+  if (!problem.empty()) {
+    error = "its table of contents is damaged: " + problem;
     return nullptr;
   }
   program.settings.DisplayMode = 0;
