@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "commands.h"
+#include "contents_text.h"
 #include "manifest.h"
 
 namespace vx11pack {
@@ -55,9 +56,10 @@ constexpr const char* kBuildNotes =
 std::string HelpFor(const std::string& command) {
   if (command == "build") {
     return std::string("usage: vx11pack build MANIFEST -o ARCHIVE\n\n") + kManifestHelp +
-           kBuildNotes;
+           kBuildNotes + "\n" + kContentsHelp;
   }
-  return std::string(kUsage) + "\n" + kOverview + kManifestHelp + kBuildNotes;
+  return std::string(kUsage) + "\n" + kOverview + kManifestHelp + kBuildNotes + "\n" +
+         kContentsHelp;
 }
 
 struct Parsed {

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "archive/contents_entry.h"
 #include "entry_names.h"
 #include "text/code_page.h"
 
@@ -18,7 +19,9 @@ const char* const kManifestHelp =
     "        characters; capital and small letters differ. Each name at most once.\n"
     "  KIND  'article': PATH is UTF-8 text, stored scrambled line by line with CR LF;\n"
     "        'picture': PATH is a PCX file (stored as it is) or a 320x200 PNG (converted\n"
-    "        to a 256-colour PCX: exact with at most 256 colours, else median cut).\n"
+    "        to a 256-colour PCX: exact with at most 256 colours, else median cut);\n"
+    "        'contents': PATH is the table of contents as text, for the name\n"
+    "        TARTALOM.TOC only (see 'vx11pack build --help').\n"
     "  PATH  the rest of the line (it may hold spaces); a relative path starts at the\n"
     "        manifest's folder, an absolute one is taken as it is.\n"
     "\n"
@@ -129,10 +132,25 @@ std::vector<ManifestEntry> ParseManifest(std::string_view text, const std::strin
       entry.kind = EntryKind::Article;
     } else if (kindField.text == "picture") {
       entry.kind = EntryKind::Picture;
+    } else if (kindField.text == "contents") {
+      entry.kind = EntryKind::Contents;
+      if (ok && entry.nameText != archive::kContentsEntryName) {
+        diagnostics.Error(file, lineNo, ColumnAt(line, nameField.offset),
+                          std::string("the table of contents is stored as ") +
+                              archive::kContentsEntryName + ", not '" + entry.nameText + "'");
+        ok = false;
+      }
     } else {
+      // The table of contents is the exception, so the message names the two common kinds.
       diagnostics.Error(
           file, lineNo, ColumnAt(line, kindField.offset),
           "unknown kind '" + std::string(kindField.text) + "'; expected 'article' or 'picture'");
+      ok = false;
+    }
+    if (ok && entry.kind != EntryKind::Contents && entry.nameText == archive::kContentsEntryName) {
+      diagnostics.Error(file, lineNo, ColumnAt(line, nameField.offset),
+                        std::string("the name ") + archive::kContentsEntryName +
+                            " is the table of contents'; its kind is 'contents'");
       ok = false;
     }
     if (path.empty()) {

@@ -88,6 +88,28 @@ const settings::ColourScheme& ReaderSession::DefaultScheme() const {
   return machine_->program->settings.Scheme;
 }
 
+Bytes ReaderSession::IssueName() const {
+  const auto name = shell::IssueContentsOf(*machine_->program).name.View();
+  return Bytes(name.begin(), name.end());
+}
+
+std::vector<Bytes> ReaderSession::SeriesPictures(int position) const {
+  std::vector<Bytes> pictures;
+  const auto& contents = machine_->program->shell.Contents;
+  if (contents) {
+    for (const archive::ContentsSeries& series : contents->series) {
+      if (series.position != position) continue;
+      for (const auto& name : series.pictures)
+        pictures.emplace_back(name.View().begin(), name.View().end());
+      return pictures;
+    }
+  }
+  for (const char* name : {"ADD2.PCX", "ADD3.PCX", "ADD4.PCX", "ADD5.PCX"}) {
+    pictures.emplace_back(name, name + 8);
+  }
+  return pictures;
+}
+
 bool ReaderSession::HasEntry(std::span<const std::uint8_t> name) const {
   return archive::FindEntry(*machine_->program, name) != 0;
 }
