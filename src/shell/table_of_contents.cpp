@@ -150,30 +150,34 @@ constexpr std::array kRows = {
     TocRow{97, Title("Vissza"_cp), KindSubmenu, Target("10"_cp), 19},
 };
 
+constexpr auto kLogo1 = "ZORBLOG2.PCX"_cp;
+constexpr auto kLogo2 = "VX11LOG1.PCX"_cp;
+constexpr auto kLogo3 = "T8.PCX"_cp;
+
+archive::IssueContents MakeBuiltInContents() {
+  archive::IssueContents c;
+  c.name = screen::kBuiltInIssueName.Str<15>();
+  c.logos = {{25, kLogo1.Str<20>()}, {35, kLogo2.Str<20>()}, {40, kLogo3.Str<20>()}};
+  for (const TocRow& row : kRows) {
+    c.rows.push_back({row.position, row.menuNo, row.kind, row.title, row.target});
+  }
+  std::sort(c.rows.begin(), c.rows.end(),
+            [](const archive::ContentsRow& a, const archive::ContentsRow& b) {
+              return a.position < b.position;
+            });
+  // Esc leads to the main menu from everywhere, except out of the program from the main menu
+  // and back to the settings from its three small menus.
+  c.parentMenu = archive::DefaultParents();
+  c.parentMenu[17] = 10;
+  c.parentMenu[18] = 10;
+  c.parentMenu[19] = 10;
+  return c;
+}
+
 }  // namespace
 
 const archive::IssueContents& BuiltInContents() {
-  static const archive::IssueContents contents = [] {
-    archive::IssueContents c;
-    c.name = screen::kBuiltInIssueName.Str<15>();
-    c.logos = {{25, "ZORBLOG2.PCX"_cp.Str<20>()},
-               {35, "VX11LOG1.PCX"_cp.Str<20>()},
-               {40, "T8.PCX"_cp.Str<20>()}};
-    for (const TocRow& row : kRows) {
-      c.rows.push_back({row.position, row.menuNo, row.kind, row.title, row.target});
-    }
-    std::sort(c.rows.begin(), c.rows.end(),
-              [](const archive::ContentsRow& a, const archive::ContentsRow& b) {
-                return a.position < b.position;
-              });
-    // Esc leads to the main menu from everywhere, except out of the program from the main
-    // menu and back to the settings from its three small menus.
-    c.parentMenu = archive::DefaultParents();
-    c.parentMenu[17] = 10;
-    c.parentMenu[18] = 10;
-    c.parentMenu[19] = 10;
-    return c;
-  }();
+  static const archive::IssueContents contents = MakeBuiltInContents();
   return contents;
 }
 

@@ -498,8 +498,9 @@ void Compiler::CheckEscape(const std::array<std::uint8_t, 101>& parents) {
     // `at` lies on the loop; report it once, at a parent line of the loop.
     std::vector<int> loop{at};
     for (int next = parents[at]; next != at; next = parents[next]) loop.push_back(next);
-    const int smallest = *std::min_element(loop.begin(), loop.end());
-    if (!reported.insert(smallest).second) continue;
+    // Told from its smallest menu, so that each loop reads the same however it was found.
+    std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end());
+    if (!reported.insert(loop.front()).second) continue;
     std::string shown;
     Place place{1, 1};
     bool placed = false;
