@@ -20,6 +20,7 @@
 #include "program.h"
 #include "screen/mouse.h"
 #include "settings/colour_scheme.h"
+#include "shell/dispatch.h"
 #include "shell/row_kinds.h"
 #include "shell/table_of_contents.h"
 #include "viewer/bookmarks.h"
@@ -143,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (table[i] != (size >= table.size() ? data[i] : 0)) std::abort();
     }
     try {
-      menu::RunMenu(*program, 1);
+      menu::RunMenu(*program, 1, shell::OpenRowArticle);
     } catch (const platform::Halt&) {
       // The script ran out inside a menu, or a bookmark named an article the issue lacks.
     }

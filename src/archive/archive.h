@@ -6,6 +6,7 @@
 #include <span>
 
 #include "archive/decode_table.h"
+#include "platform/file_names.h"
 #include "text/literal.h"
 #include "text/pstring.h"
 
@@ -18,7 +19,7 @@ inline constexpr std::array<std::uint8_t, 15> ArchiveMagic = {
 inline constexpr std::uint16_t CountKey = 0x3C5A;
 inline constexpr std::size_t kDirEntrySize = 21;
 inline constexpr int kMaxEntries = 100;
-inline constexpr const char* kArchiveName = "VX11.DAT";
+inline constexpr const char* kArchiveName = platform::kIssueArchiveName;
 
 // Stored (scrambled) bytes to text: read from the last byte to the first, at most 80 characters.
 text::PString<80> DecodeString(const Program& program, std::span<const std::uint8_t> stored);

@@ -5,11 +5,9 @@
 #include "menu/menu_layout.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/highlight.h"
 #include "screen/mouse.h"
 #include "screen/title_bars.h"
-#include "shell/row_kinds.h"
-#include "viewer/open_article.h"
-#include "viewer/viewer.h"
 
 namespace menu {
 
@@ -31,6 +29,7 @@ using platform::kScanUp;
 struct MenuSession {
   Program& program;
   std::uint8_t menuNo;
+  RowOpener openRow;
   MenuWindow window{};
   std::int16_t selected = 1;
 };
@@ -43,9 +42,9 @@ std::uint8_t& LastRowOf(Program& program, std::uint8_t menuNo) {
 
 void ToggleBar(MenuSession& s) {
   const int left = s.window.Left;
-  ToggleHighlight(s.program, static_cast<std::uint8_t>(left + 2),
-                  static_cast<std::uint8_t>(s.window.Top + 2 + s.selected),
-                  static_cast<std::uint8_t>(79 - left));
+  screen::ToggleHighlight(s.program, static_cast<std::uint8_t>(left + 2),
+                          static_cast<std::uint8_t>(s.window.Top + 2 + s.selected),
+                          static_cast<std::uint8_t>(79 - left));
 }
 
 void MoveBar(MenuSession& s, std::uint8_t scan) {
@@ -104,25 +103,7 @@ void QuickOpen(MenuSession& s, int bookmarkNo) {
 
   s.menuNo = row.MenuNo;
   program.shell.CurrentMenu = row.MenuNo;
-  switch (row.Kind) {
-    case shell::KindArticle:
-      viewer::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
-                          viewer::kPrintingAllowed, bookmark.Line);
-      break;
-    case shell::KindNumberedArticle: {
-      text::PString<21> name(row.Target.View());
-      name.Append('1');
-      viewer::OpenArticle(program, name.View(), static_cast<std::uint8_t>(i),
-                          viewer::kPrintingAllowed, bookmark.Line);
-      break;
-    }
-    case shell::KindArticleNoPrint:
-      viewer::OpenArticle(program, row.Target.View(), static_cast<std::uint8_t>(i),
-                          viewer::kPrintingNotAllowed, bookmark.Line);
-      break;
-    default:
-      break;
-  }
+  s.openRow(program, i, bookmark.Line);
 
   // Carry on in the bookmarked row's menu, on that row.
   int place = 0;
@@ -149,9 +130,9 @@ void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
 
 }  // namespace
 
-std::int32_t RunMenu(Program& program, std::uint8_t menuNo) {
+std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
   shell::ShellState& shell = program.shell;
-  MenuSession s{program, menuNo};
+  MenuSession s{program, menuNo, openRow};
   DrawMenu(program, s.menuNo, s.window);
   s.selected = LastRowOf(program, s.menuNo);
   ToggleBar(s);

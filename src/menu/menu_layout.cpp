@@ -1,8 +1,9 @@
-// The menu window: its geometry, frame, cleared inside and titles, and the XOR highlight bar.
+// The menu window: its geometry, frame, cleared inside and titles.
 #include "menu/menu_layout.h"
 
 #include "platform/page_sizes.h"
 #include "program.h"
+#include "screen/highlight.h"
 #include "screen/text_page.h"
 
 namespace menu {
@@ -12,12 +13,8 @@ namespace {
 // The window always fits the built-in menus; a menu of more than 20 rows or a title of more than
 // 76 characters would reach past the page, and its cells outside columns 1..80 and rows 1..25
 // are simply not written.
-bool OnPage(int column, int row) {
-  return column >= 1 && column <= platform::kPageColumns && row >= 1 && row <= platform::kPageRows;
-}
-
 void PutClipped(Program& program, int column, int row, std::uint8_t ch, std::uint8_t attr) {
-  if (OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
+  if (screen::OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
 }
 
 // Frame characters are drawn in the colour the scheme gives their own code.
@@ -81,23 +78,6 @@ void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
       const std::uint8_t ch = title.At(j);
       PutClipped(program, start + j - 1, top + 2 + k, ch, colours[ch]);
     }
-  }
-}
-
-void ToggleHighlight(Program& program, std::uint8_t fromCol, std::uint8_t row, std::uint8_t toCol) {
-  screen::ScreenWrite guard(program);
-  // Only the background nibble changes, so the same call shows the bar and takes it away.
-  const auto x = static_cast<std::uint8_t>(program.settings.HighlightColour << 4);
-  const bool monochrome = program.settings.DisplayMode == settings::kMonochromeMode;
-  for (int c = fromCol; c <= toCol; ++c) {
-    if (!OnPage(c, row)) continue;
-    // On a monochrome display only the blank cells around a title take the bar.
-    if (monochrome) {
-      const std::uint8_t ch = screen::CharAt(program, c, row);
-      if (ch != 0 && ch != 255) continue;
-    }
-    screen::PutAttr(program, c, row,
-                    static_cast<std::uint8_t>(screen::AttrAt(program, c, row) ^ x));
   }
 }
 

@@ -1,4 +1,4 @@
-// Menu geometry and drawing, and the XOR highlight bar.
+// Menu geometry and drawing.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,5 @@ struct MenuWindow {
 };
 
 void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window);
-void ToggleHighlight(Program& program, std::uint8_t fromCol, std::uint8_t row, std::uint8_t toCol);
 
 }  // namespace menu

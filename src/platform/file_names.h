@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The issue's archive: the reader's articles and pictures, and the bytes that name the issue's
+// state folder (it is never looked for there).
+inline constexpr const char* kIssueArchiveName = "VX11.DAT";
+
 // The name of the entry in `folder` that DOS would take for `name`, letters compared without
 // case (ASCII only). Of several entries that differ only in case, the upper-case spelling wins,
 // then the spelling given, then the first in byte order. Nothing when no entry matches, when the

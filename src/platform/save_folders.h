@@ -9,10 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/file_names.h"
 
-// The archive whose bytes name the issue's state folder; it is never looked for there.
-inline constexpr const char* kIssueArchiveName = "VX11.DAT";
+namespace platform {
 
 class SaveFolders {
  public:

@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "menu/menu_layout.h"
 #include "program.h"
+#include "screen/highlight.h"
 #include "screen/text_page.h"
 #include "text/literal.h"
 
@@ -143,13 +143,13 @@ void DrawColourCursor(Program& program, int paletteColumn, int paletteRow, bool 
 }
 
 void ToggleTargetBar(Program& program, int targetIndex) {
-  menu::ToggleHighlight(program, kBarFrom, static_cast<std::uint8_t>(TargetRow(targetIndex)),
-                        kBarTo);
+  screen::ToggleHighlight(program, kBarFrom, static_cast<std::uint8_t>(TargetRow(targetIndex)),
+                          kBarTo);
 }
 
 void ToggleComponentBar(Program& program, int componentIndex) {
-  menu::ToggleHighlight(program, kBarFrom, static_cast<std::uint8_t>(ComponentRow(componentIndex)),
-                        kBarTo);
+  screen::ToggleHighlight(program, kBarFrom,
+                          static_cast<std::uint8_t>(ComponentRow(componentIndex)), kBarTo);
 }
 
 }  // namespace settings::editor

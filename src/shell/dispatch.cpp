@@ -74,19 +74,16 @@ void ShowPictureRow(Program& program, const MenuRow& row, int position, bool ser
   RestoreScreen(program);
 }
 
-void OpenArticleRow(Program& program, std::span<const std::uint8_t> name, int position,
-                    std::uint8_t printable) {
-  viewer::OpenArticle(program, name, static_cast<std::uint8_t>(position), printable, 1);
-  RedrawFrame(program);
-}
-
 void ActOnRow(Program& program, int position) {
   ShellState& shell = program.shell;
   auto& settings = program.settings;
   const MenuRow& row = shell.MenuTable[position];
   switch (row.Kind) {
     case KindArticle:
-      OpenArticleRow(program, row.Target.View(), position, viewer::kPrintingAllowed);
+    case KindNumberedArticle:
+    case KindArticleNoPrint:
+      OpenRowArticle(program, position, 1);
+      RedrawFrame(program);
       break;
     case KindLogout:
       shell.QuitRequested = 1;
@@ -106,12 +103,6 @@ void ActOnRow(Program& program, int position) {
     case KindPicture:
       ShowPictureRow(program, row, position, false);
       break;
-    case KindNumberedArticle: {
-      text::PString<21> name(row.Target.View());
-      name.Append('1');
-      OpenArticleRow(program, name.View(), position, viewer::kPrintingAllowed);
-      break;
-    }
     case KindSubmenu:
       shell.CurrentMenu = TargetNumber(row.Target);
       break;
@@ -128,9 +119,6 @@ void ActOnRow(Program& program, int position) {
     case KindDefaults:
       settings::DefaultSettings(program);
       RedrawFrame(program);
-      break;
-    case KindArticleNoPrint:
-      OpenArticleRow(program, row.Target.View(), position, viewer::kPrintingNotAllowed);
       break;
     case KindPictureSeries:
       ShowPictureRow(program, row, position, true);
@@ -149,6 +137,28 @@ void ActOnRow(Program& program, int position) {
 
 }  // namespace
 
+void OpenRowArticle(Program& program, int position, std::int32_t line) {
+  const MenuRow& row = program.shell.MenuTable[position];
+  const auto at = static_cast<std::uint8_t>(position);
+  switch (row.Kind) {
+    case KindArticle:
+      viewer::OpenArticle(program, row.Target.View(), at, viewer::kPrintingAllowed, line);
+      break;
+    case KindNumberedArticle: {
+      // The first part of a numbered article is its name with a 1 after it.
+      text::PString<21> name(row.Target.View());
+      name.Append('1');
+      viewer::OpenArticle(program, name.View(), at, viewer::kPrintingAllowed, line);
+      break;
+    }
+    case KindArticleNoPrint:
+      viewer::OpenArticle(program, row.Target.View(), at, viewer::kPrintingNotAllowed, line);
+      break;
+    default:
+      break;
+  }
+}
+
 void RedrawFrame(Program& program) {
   screen::DrawMainTitleBar(program);
   screen::DrawBackground(program);
@@ -166,7 +176,7 @@ void RunMainLoop(Program& program) {
   ShellState& shell = program.shell;
   shell.QuitRequested = 0;
   while (shell.QuitRequested == 0) {
-    const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu);
+    const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu, OpenRowArticle);
     const std::int32_t key = result / 2000;
     const int position = static_cast<int>(result % 2000);
     if (key == kKeyEnter && position >= 1 && position <= 200) ActOnRow(program, position);

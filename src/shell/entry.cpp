@@ -20,8 +20,9 @@ RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& wat
       if (watch) watch(nullptr);
     }
   };
+  std::unique_ptr<Program> program;
   try {
-    auto program = std::make_unique<Program>(Program{pc});
+    program = std::make_unique<Program>(Program{pc});
     Watching watching{watch};
     if (watch) watch(program.get());
     outcome.exitCode = RunReader(*program);
@@ -44,6 +45,7 @@ RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& wat
     outcome.runtimeError = 203;  // heap overflow
     outcome.exitCode = 203;
   }
+  outcome.archiveMissing = program && program->shell.ArchiveMissing != 0;
   outcome.notices = pc.Notices();
   return outcome;
 }

@@ -27,6 +27,7 @@ struct ShellState {
   std::uint8_t LastKey = 0;  // the key being handled; 254 = no key
   archive::TextLine BlankLine;
   std::uint32_t RandomState = 0;
+  std::uint8_t ArchiveMissing = 0;  // 1 when the run ended for want of the issue's archive
   // The archive's own table of contents, name and logos; none: the built-in ones.
   std::optional<archive::IssueContents> Contents;
 };

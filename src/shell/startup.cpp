@@ -2,7 +2,6 @@
 #include "shell/startup.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/archive.h"
@@ -80,15 +79,13 @@ void ReadContentsOrRefuse(Program& program) {
   program.pc.Exit(kDamagedArchiveStatus);
 }
 
-// A missing archive is reported as a run-time error; below the report, one line says where it
-// was looked for and how to name another folder.
+// A missing archive is reported as a run-time error; the host then says where it looked.
 void InitArchiveOrSayWhere(Program& program) {
   try {
     archive::InitArchive(program);
   } catch (const platform::Halt& halt) {
     if (halt.kind == platform::HaltKind::RuntimeError && (halt.code == 2 || halt.code == 3)) {
-      program.pc.AddNotice(std::string("vx11: no ") + archive::kArchiveName + " in " +
-                           ShownFolder(program) + "; name the issue's folder with --dir=FOLDER");
+      program.shell.ArchiveMissing = 1;
     }
     throw;
   }

@@ -10,6 +10,7 @@
 #include "screen/mouse.h"
 #include "screen/screen_fixture.h"
 #include "screen/text_page.h"
+#include "shell/dispatch.h"
 #include "shell/table_of_contents.h"
 #include "support/test_machine.h"
 
@@ -36,7 +37,7 @@ struct MenuMachine {
     p.shell.CurrentMenu = menu;
   }
   Program& P() { return *m.program; }
-  std::int32_t Run() { return RunMenu(P(), P().shell.CurrentMenu); }
+  std::int32_t Run() { return RunMenu(P(), P().shell.CurrentMenu, shell::OpenRowArticle); }
   TestMachine m;
 };
 
@@ -166,7 +167,7 @@ TEST(MenuInteraction, WithoutAMouseTheMouseCommandsDoNothing) {
   screen::ResetMouse(p);
   ASSERT_EQ(p.screen.MousePresent, 0);
   p.shell.CurrentMenu = 1;
-  EXPECT_EQ(RunMenu(p, 1), 26001);
+  EXPECT_EQ(RunMenu(p, 1, shell::OpenRowArticle), 26001);
 }
 
 struct BookmarkCase {

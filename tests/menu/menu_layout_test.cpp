@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "screen/highlight.h"
 #include "screen/screen_fixture.h"
 #include "screen/text_page.h"
 #include "shell/table_of_contents.h"
@@ -16,6 +17,7 @@ namespace {
 
 using screen::AttrAt;
 using screen::CharAt;
+using screen::ToggleHighlight;
 using testsupport::FillPage;
 using testsupport::RowText;
 using testsupport::SnapshotPage;

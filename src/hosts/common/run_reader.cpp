@@ -1,10 +1,34 @@
 // Host, Pc, the reader, teardown and report, in that order on every path.
 #include "hosts/common/run_reader.h"
 
+#include <filesystem>
+#include <string>
+
+#include "platform/file_names.h"
+
 namespace hosts {
+
+namespace {
+
+// The folder as the user would name it: absolute, without "." or ".." or a trailing slash.
+std::string FolderAsShown(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  std::string shown = (ec ? folder : absolute).lexically_normal().string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return shown;
+}
+
+}  // namespace
+
+std::string MissingArchiveNotice(const std::filesystem::path& directory) {
+  return std::string("vx11: no ") + platform::kIssueArchiveName + " in " +
+         FolderAsShown(directory) + "; name the issue's folder with --dir=FOLDER";
+}
 
 shell::RunOutcome RunReaderOutcome(platform::Host& host, platform::PcConfig config,
                                    const RunSteps& steps) {
+  const std::filesystem::path directory = config.directory;
   shell::RunOutcome outcome;
   try {
     platform::Pc pc(host, std::move(config));
@@ -16,6 +40,7 @@ shell::RunOutcome RunReaderOutcome(platform::Host& host, platform::PcConfig conf
     throw;
   }
   if (steps.teardown) steps.teardown();
+  if (outcome.archiveMissing) outcome.notices.push_back(MissingArchiveNotice(directory));
   return outcome;
 }
 

@@ -1,13 +1,19 @@
 // The one run sequence of every host: host, Pc, the reader, the host's teardown, the report.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/pc.h"
 #include "shell/entry.h"
 
 namespace hosts {
+
+// The line said below the report when the archive is not in `directory`: where it was
+// looked for and how to name another folder.
+std::string MissingArchiveNotice(const std::filesystem::path& directory);
 
 struct RunSteps {
   // Once the Pc is made, before the reader starts (a page's calls need the run).
