@@ -15,6 +15,7 @@ constexpr const char* kUsage =
     "       vx11pack extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
     "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
+    "       vx11pack new FOLDER [--name NAME]\n"
     "       vx11pack --help | COMMAND --help\n";
 
 constexpr const char* kOverview =
@@ -41,6 +42,9 @@ constexpr const char* kOverview =
     "                              and picture, a search page, the reader's font N (default 4)\n"
     "                              as a web font; --reader links the interactive reader at URL.\n"
     "                              Existing files are kept unless --force\n"
+    "  new FOLDER [--name NAME]    a starter issue to build on: a manifest, its table of\n"
+    "                              contents, a logo and a picture, and the authoring guide as\n"
+    "                              its articles; NAME (default \"My Issue\") is its name\n"
     "\n"
     "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad usage.\n"
     "\n";
@@ -68,6 +72,7 @@ struct Parsed {
   std::vector<std::string> required;
   std::optional<std::string> font;
   std::optional<std::string> reader;
+  std::optional<std::string> name;
   bool force = false;
   bool help = false;
   std::string error;
@@ -103,6 +108,8 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
       parsed.font = value("--font");
     } else if (command == "site" && arg.rfind("--reader", 0) == 0) {
       parsed.reader = value("--reader");
+    } else if (command == "new" && arg.rfind("--name", 0) == 0) {
+      parsed.name = value("--name");
     } else if (command == "verify" && arg.rfind("--require", 0) == 0) {
       if (auto names = value("--require")) parsed.required.push_back(*names);
     } else {
@@ -128,7 +135,7 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitOk;
   }
   if (command != "build" && command != "list" && command != "extract" && command != "verify" &&
-      command != "site") {
+      command != "site" && command != "new") {
     return Usage(err, "unknown command '" + command + "'");
   }
   const Parsed parsed = ParseOptions(args, command);
@@ -138,6 +145,10 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (!parsed.error.empty()) return Usage(err, parsed.error);
   const auto& operands = parsed.operands;
+  if (command == "new") {
+    if (operands.size() != 1) return Usage(err, "new takes one folder");
+    return New(operands[0], parsed.name.value_or(kStarterName), out, err);
+  }
   if (command == "build") {
     if (operands.size() != 1) return Usage(err, "build takes one manifest");
     if (!parsed.output) return Usage(err, "build needs -o ARCHIVE");
