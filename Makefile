@@ -85,6 +85,8 @@ fuzz: deps
 WEB_DIR ?= build/web
 WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
+# The issue the page serves: ISSUE=path/to/VX11.DAT, or the sample issue.
+WEB_ISSUE = $(if $(ISSUE),$(abspath $(ISSUE)),$(abspath $(WEB_NATIVE))/issue/VX11.DAT)
 WEB_PACKAGES := emscripten brotli
 WEB_TEST_PACKAGES := chromium
 # emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
@@ -117,7 +119,7 @@ web: deps web-deps
 	cmake --build $(WEB_NATIVE) --target issue -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) \
-	  -DVX11_WEB_ISSUE=$(abspath $(WEB_NATIVE))/issue/VX11.DAT >/dev/null
+	  -DVX11_WEB_ISSUE=$(WEB_ISSUE) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The browser tests compare with the native program's headless host.
