@@ -8,6 +8,7 @@
 #include "screen/highlight.h"
 #include "screen/mouse.h"
 #include "screen/title_bars.h"
+#include "shell/table_of_contents.h"
 
 namespace menu {
 
@@ -144,6 +145,11 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
       shell.LastKey = program.pc.ReadKey();
       HandleExtendedKey(s, shell.LastKey);
       shell.LastKey = kNoKey;
+    }
+    // A rebuilt archive: the menu is left without a choice, and shown again from the new one.
+    if (shell::IssueRebuilt(program)) {
+      LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
+      return 0;
     }
   } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 

@@ -28,6 +28,9 @@ struct PcConfig {
   PrinterConfig printer;
   std::vector<std::string> parameters;           // the program's command-line parameters
   std::chrono::milliseconds timeOfDayAtStart{};  // the clock's reading when the run starts
+  // The archive may be rebuilt while the reader runs (an author's preview): the reader looks
+  // for a new one at each screen and shows it.
+  bool reloadArchive = false;
 };
 
 // The general register set handed to a software interrupt.
@@ -124,6 +127,9 @@ class Pc {
   std::uint16_t SeekFile(FileHandle handle, std::uint32_t position);
   FileResult FileSize(FileHandle handle);
   std::uint16_t CloseFile(FileHandle handle);
+  // What tells one version of a file from the next (its inode, size and modification time,
+  // mixed); 0 when there is no such file.
+  std::uint64_t FileStamp(std::string_view name);
   // Names match in any letter case. A file this user may read but not write opens as a file on
   // a write-protected disk (its writes fail with 150); one marked read-only (no write bit) does
   // not open for writing (5). A copy in the user's state folder, once there, is the file.

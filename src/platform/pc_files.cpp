@@ -100,6 +100,20 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
   return 0;
 }
 
+std::uint64_t Pc::FileStamp(std::string_view name) {
+  if (!PlainName(name)) return 0;
+  struct stat st {};
+  if (::stat(saves_.IssuePath(name).c_str(), &st) != 0) return 0;
+  std::uint64_t stamp = 1469598103934665603ull;
+  for (const std::uint64_t part :
+       {static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::uint64_t>(st.st_mtim.tv_sec),
+        static_cast<std::uint64_t>(st.st_mtim.tv_nsec)}) {
+    stamp = (stamp ^ part) * 1099511628211ull;
+  }
+  return stamp == 0 ? 1 : stamp;
+}
+
 std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {
   if (!PlainName(name)) return kPathNotFound;
   const std::filesystem::path path = saves_.IssuePath(name);

@@ -1,4 +1,5 @@
 // Reading the archive's own table of contents at start-up.
+#include <filesystem>
 #include <vector>
 
 #include "archive/archive.h"
@@ -14,7 +15,49 @@ std::span<const std::uint8_t> NameBytes(const char* name) {
   return {reinterpret_cast<const std::uint8_t*>(name), std::char_traits<char>::length(name)};
 }
 
+// A short read of the archive's directory ends the run with error 100; a damaged table of
+// contents ends it with the same status.
+constexpr int kDamagedArchiveStatus = 100;
+
+// The issue folder as the messages name it: absolute, without a trailing slash.
+std::string ShownFolder(const Program& program) {
+  std::error_code ec;
+  const std::filesystem::path folder = program.pc.Config().directory;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  std::string shown = (ec ? folder : absolute).lexically_normal().string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return shown;
+}
+
 }  // namespace
+
+void ReadContentsOrRefuse(Program& program) {
+  const std::string problem = ReadIssueContents(program);
+  if (problem.empty()) return;
+  std::string archivePath = ShownFolder(program);
+  if (archivePath.back() != '/') archivePath += '/';
+  archivePath += archive::kArchiveName;
+  program.pc.AddNotice("vx11: the table of contents in " + archivePath +
+                       " is damaged; the issue cannot be shown");
+  program.pc.AddNotice(std::string("vx11: ") + archive::kContentsEntryName + ": " + problem);
+  program.pc.Exit(kDamagedArchiveStatus);
+}
+
+bool IssueRebuilt(Program& program) { return archive::ArchiveRebuilt(program); }
+
+void ReloadIssue(Program& program) {
+  ShellState& shell = program.shell;
+  const auto lastRow = shell.LastRow;
+  archive::ReadDirectory(program);
+  ReadContentsOrRefuse(program);
+  FillTableOfContents(program);
+  // A menu keeps its lit row while it still has that many rows.
+  for (int menu = 1; menu <= 100; ++menu) {
+    int rows = 0;
+    for (int i = 1; i <= 100; ++i) rows += shell.MenuTable[i].MenuNo == menu ? 1 : 0;
+    if (lastRow[menu] <= rows) shell.LastRow[menu] = lastRow[menu];
+  }
+}
 
 std::string ReadIssueContents(Program& program) {
   program.shell.Contents.reset();

@@ -13,6 +13,7 @@
 #include "settings/colour_scheme.h"
 #include "settings/settings_file.h"
 #include "shell/row_kinds.h"
+#include "shell/table_of_contents.h"
 #include "text/literal.h"
 #include "viewer/open_article.h"
 #include "viewer/viewer.h"
@@ -135,9 +136,7 @@ void ActOnRow(Program& program, int position) {
   }
 }
 
-}  // namespace
-
-void OpenRowArticle(Program& program, int position, std::int32_t line) {
+void OpenRowArticleOnce(Program& program, int position, std::int32_t line) {
   const MenuRow& row = program.shell.MenuTable[position];
   const auto at = static_cast<std::uint8_t>(position);
   switch (row.Kind) {
@@ -159,6 +158,18 @@ void OpenRowArticle(Program& program, int position, std::int32_t line) {
   }
 }
 
+}  // namespace
+
+// An article left for a rebuilt archive opens again from the new one, at the same top line.
+void OpenRowArticle(Program& program, int position, std::int32_t line) {
+  OpenRowArticleOnce(program, position, line);
+  while (program.viewer.ReloadAsked) {
+    program.viewer.ReloadAsked = false;
+    ReloadIssue(program);
+    OpenRowArticleOnce(program, position, program.viewer.ReloadTopLine);
+  }
+}
+
 void RedrawFrame(Program& program) {
   screen::DrawMainTitleBar(program);
   screen::DrawBackground(program);
@@ -176,6 +187,10 @@ void RunMainLoop(Program& program) {
   ShellState& shell = program.shell;
   shell.QuitRequested = 0;
   while (shell.QuitRequested == 0) {
+    if (IssueRebuilt(program)) {
+      ReloadIssue(program);
+      RedrawFrame(program);
+    }
     const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu, OpenRowArticle);
     const std::int32_t key = result / 2000;
     const int position = static_cast<int>(result % 2000);

@@ -26,10 +26,6 @@ using namespace text::literals;
 
 namespace {
 
-// A short read of the archive's directory ends the run with error 100; a damaged table of
-// contents ends it with the same status.
-constexpr int kDamagedArchiveStatus = 100;
-
 void SeedRandom(Program& program) {
   const platform::TimeOfDay t = program.pc.GetTime();
   program.shell.RandomState =
@@ -53,30 +49,6 @@ void OpenPrinterChannel(Program& program) {
   // Raw mode: bit 5 set, the high byte cleared.
   const std::uint16_t info = program.pc.PrinterDeviceInfo();
   program.pc.SetPrinterDeviceInfo(static_cast<std::uint16_t>((info | 0x20) & 0x00FF));
-}
-
-// The issue folder as the messages name it: absolute, without a trailing slash.
-std::string ShownFolder(const Program& program) {
-  std::error_code ec;
-  const std::filesystem::path folder = program.pc.Config().directory;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-  std::string shown = (ec ? folder : absolute).lexically_normal().string();
-  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-  return shown;
-}
-
-// An archive whose own table of contents is damaged is refused before anything is shown: two
-// lines on standard error, and the exit status of an archive that is cut short.
-void ReadContentsOrRefuse(Program& program) {
-  const std::string problem = ReadIssueContents(program);
-  if (problem.empty()) return;
-  std::string archivePath = ShownFolder(program);
-  if (archivePath.back() != '/') archivePath += '/';
-  archivePath += archive::kArchiveName;
-  program.pc.AddNotice("vx11: the table of contents in " + archivePath +
-                       " is damaged; the issue cannot be shown");
-  program.pc.AddNotice(std::string("vx11: ") + archive::kContentsEntryName + ": " + problem);
-  program.pc.Exit(kDamagedArchiveStatus);
 }
 
 // A missing archive is reported as a run-time error; the host then says where it looked.

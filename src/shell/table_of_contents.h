@@ -20,6 +20,18 @@ const archive::IssueContents& IssueContentsOf(const Program& program);
 // Returns what is wrong with a damaged entry, empty when there is none or it is sound.
 std::string ReadIssueContents(Program& program);
 
+// Reads the archive's own table as ReadIssueContents does; a damaged one ends the run before
+// anything is shown, with two lines on standard error and the status of an archive cut short.
+void ReadContentsOrRefuse(Program& program);
+
+// Whether the archive was rebuilt since it was read (only while the run looks for that).
+bool IssueRebuilt(Program& program);
+
+// Reads a rebuilt archive's directory and table of contents again and fills the table from
+// them; the menus keep their lit rows where they still have them. A damaged table ends the run
+// as at start.
+void ReloadIssue(Program& program);
+
 // Fills MenuTable, ParentMenu and LastRow, in that order.
 void FillTableOfContents(Program& program);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "archive/archive.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
 #include "program.h"
@@ -193,6 +194,12 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
     if ((v.key == 'K' || v.key == 'k') && v.hasPicture &&
         program.settings.VgaFlag == settings::kVgaOn) {
       ShowArticlePicture(v, pictureName);
+    }
+    // A rebuilt archive: the caller opens the article again from it, at this top line.
+    if (archive::ArchiveRebuilt(program)) {
+      program.viewer.ReloadAsked = true;
+      program.viewer.ReloadTopLine = v.topLine;
+      break;
     }
   } while (v.key != kKeyEsc);
   program.viewer.ShownRow = 0;

@@ -19,6 +19,10 @@ struct ViewerState {
   // The article on the screen: its table row (0 while none is shown) and its top line.
   std::uint8_t ShownRow = 0;
   std::int32_t ShownTopLine = 0;
+  // The viewer left because the archive was rebuilt: the article is to be opened again at
+  // ReloadTopLine.
+  bool ReloadAsked = false;
+  std::int16_t ReloadTopLine = 0;
 };
 
 }  // namespace viewer

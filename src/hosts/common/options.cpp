@@ -43,6 +43,8 @@ Options:
   --dir=PATH                        the issue folder (default: the current folder when
                                     it holds VX11.DAT, otherwise the installed sample
                                     issue)
+  --reload-archive                  show VX11.DAT again at the next screen whenever it
+                                    is rebuilt (vx11pack preview starts the reader so)
   -h, --help                        this text
   -V, --version                     the version
 
@@ -107,6 +109,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.config.parameters.emplace_back(arg);  // the program's own letters
     } else if (arg == "--no-mouse") {
       options.config.mousePresent = false;
+    } else if (arg == "--reload-archive") {
+      options.config.reloadArchive = true;
     } else if (auto v = ValueOf(arg, "--frontend")) {
       if (*v == "sdl") {
         options.frontend = Frontend::Window;
