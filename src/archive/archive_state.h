@@ -24,7 +24,6 @@ struct ArchiveState {
   std::array<std::uint8_t, 256> DecodeTable = DecodeTableConstant;
   std::array<DirEntry, 101> Directory{};  // indexed 1..100
   std::int16_t EntryCount = 0;
-  std::uint64_t ArchiveStamp = 0;  // the version of VX11.DAT read, while it may be rebuilt
 
   // The article being shown: its lines live in LineStore from loading until release.
   TextLine* FirstLine = nullptr;

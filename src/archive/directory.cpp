@@ -43,9 +43,8 @@ void InitArchive(Program& program) {
 
 void ReadDirectory(Program& program) {
   auto& state = program.archive;
-  // Taken before the read: an archive replaced while it is read is then read again.
-  const std::uint64_t stamp =
-      program.pc.Config().reloadArchive ? program.pc.FileStamp(kArchiveName) : 0;
+  // Noted before the read: an archive replaced while it is read is then read again.
+  program.pc.NoteFileVersion(kArchiveName);
   platform::FileHandle handle = 0;
   // The archive is only read, so it also opens from a read-only medium or installation.
   if (const std::uint16_t error =
@@ -84,14 +83,9 @@ void ReadDirectory(Program& program) {
   if (const std::uint16_t error = program.pc.CloseFile(handle); error != 0) {
     program.pc.RuntimeError(error);
   }
-  state.ArchiveStamp = stamp;
 }
 
-bool ArchiveRebuilt(Program& program) {
-  if (!program.pc.Config().reloadArchive) return false;
-  const std::uint64_t stamp = program.pc.FileStamp(kArchiveName);
-  return stamp != 0 && stamp != program.archive.ArchiveStamp;
-}
+bool ArchiveRebuilt(Program& program) { return program.pc.FileReplaced(); }
 
 int FindEntry(const Program& program, std::span<const std::uint8_t> name) {
   const auto& state = program.archive;

@@ -8,7 +8,6 @@
 #include "screen/highlight.h"
 #include "screen/mouse.h"
 #include "screen/title_bars.h"
-#include "shell/table_of_contents.h"
 
 namespace menu {
 
@@ -147,7 +146,7 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
       shell.LastKey = kNoKey;
     }
     // A rebuilt archive: the menu is left without a choice, and shown again from the new one.
-    if (shell::IssueRebuilt(program)) {
+    if (program.pc.FileReplaced()) {
       LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
       return 0;
     }

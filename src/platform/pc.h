@@ -127,9 +127,11 @@ class Pc {
   std::uint16_t SeekFile(FileHandle handle, std::uint32_t position);
   FileResult FileSize(FileHandle handle);
   std::uint16_t CloseFile(FileHandle handle);
-  // What tells one version of a file from the next (its inode, size and modification time,
-  // mixed); 0 when there is no such file.
-  std::uint64_t FileStamp(std::string_view name);
+  // While the run looks for a rebuilt archive (PcConfig::reloadArchive): the version of the
+  // file `name` is noted, and later asked whether the file is another one now. Without that
+  // setting nothing is noted and no file has changed.
+  void NoteFileVersion(std::string_view name);
+  bool FileReplaced();
   // Names match in any letter case. A file this user may read but not write opens as a file on
   // a write-protected disk (its writes fail with 150); one marked read-only (no write bit) does
   // not open for writing (5). A copy in the user's state folder, once there, is the file.
@@ -244,6 +246,8 @@ class Pc {
     bool writeProtected;  // opened for writing, but only reading was allowed
     std::string name;     // as the reader opened it
   };
+  std::string watchedName_;
+  std::uint64_t watchedStamp_ = 0;
   std::map<FileHandle, OpenFileEntry> files_;
   FileHandle nextHandle_ = 5;
 

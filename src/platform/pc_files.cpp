@@ -100,10 +100,13 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
   return 0;
 }
 
-std::uint64_t Pc::FileStamp(std::string_view name) {
-  if (!PlainName(name)) return 0;
+namespace {
+
+// What tells one version of a file from the next: its inode, size and modification time,
+// mixed; 0 when there is no such file.
+std::uint64_t FileStamp(const std::filesystem::path& path) {
   struct stat st {};
-  if (::stat(saves_.IssuePath(name).c_str(), &st) != 0) return 0;
+  if (::stat(path.c_str(), &st) != 0) return 0;
   std::uint64_t stamp = 1469598103934665603ull;
   for (const std::uint64_t part :
        {static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
@@ -112,6 +115,20 @@ std::uint64_t Pc::FileStamp(std::string_view name) {
     stamp = (stamp ^ part) * 1099511628211ull;
   }
   return stamp == 0 ? 1 : stamp;
+}
+
+}  // namespace
+
+void Pc::NoteFileVersion(std::string_view name) {
+  if (!config_.reloadArchive || !PlainName(name)) return;
+  watchedName_ = std::string(name);
+  watchedStamp_ = FileStamp(saves_.IssuePath(name));
+}
+
+bool Pc::FileReplaced() {
+  if (!config_.reloadArchive || watchedName_.empty()) return false;
+  const std::uint64_t stamp = FileStamp(saves_.IssuePath(watchedName_));
+  return stamp != 0 && stamp != watchedStamp_;
 }
 
 std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {
