@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -128,9 +129,10 @@ class Pc {
   FileResult FileSize(FileHandle handle);
   std::uint16_t CloseFile(FileHandle handle);
   // While the run looks for a rebuilt archive (PcConfig::reloadArchive): the version of the
-  // file `name` is noted, and later asked whether the file is another one now. Without that
-  // setting nothing is noted and no file has changed.
-  void NoteFileVersion(std::string_view name);
+  // file `name` is noted, and later asked whether a noted file is another one now (one that
+  // has gone counts only when it may: `mayGo`). Without that setting nothing is noted and no
+  // file has changed.
+  void NoteFileVersion(std::string_view name, bool mayGo = false);
   bool FileReplaced();
   // Names match in any letter case. A file this user may read but not write opens as a file on
   // a write-protected disk (its writes fail with 150); one marked read-only (no write bit) does
@@ -246,8 +248,8 @@ class Pc {
     bool writeProtected;  // opened for writing, but only reading was allowed
     std::string name;     // as the reader opened it
   };
-  std::string watchedName_;
-  std::uint64_t watchedStamp_ = 0;
+  std::map<std::string, std::uint64_t> watched_;  // noted versions by name; 0: no such file
+  std::set<std::string> mayGo_;
   std::map<FileHandle, OpenFileEntry> files_;
   FileHandle nextHandle_ = 5;
 

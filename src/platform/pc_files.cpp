@@ -119,16 +119,19 @@ std::uint64_t FileStamp(const std::filesystem::path& path) {
 
 }  // namespace
 
-void Pc::NoteFileVersion(std::string_view name) {
+void Pc::NoteFileVersion(std::string_view name, bool mayGo) {
   if (!config_.reloadArchive || !PlainName(name)) return;
-  watchedName_ = std::string(name);
-  watchedStamp_ = FileStamp(saves_.IssuePath(name));
+  watched_[std::string(name)] = FileStamp(saves_.IssuePath(name));
+  if (mayGo) mayGo_.insert(std::string(name));
 }
 
 bool Pc::FileReplaced() {
-  if (!config_.reloadArchive || watchedName_.empty()) return false;
-  const std::uint64_t stamp = FileStamp(saves_.IssuePath(watchedName_));
-  return stamp != 0 && stamp != watchedStamp_;
+  if (!config_.reloadArchive) return false;
+  for (const auto& [name, noted] : watched_) {
+    const std::uint64_t stamp = FileStamp(saves_.IssuePath(name));
+    if (stamp != noted && (stamp != 0 || mayGo_.count(name))) return true;
+  }
+  return false;
 }
 
 std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {

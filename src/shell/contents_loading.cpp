@@ -5,6 +5,7 @@
 #include "archive/archive.h"
 #include "archive/contents_entry.h"
 #include "program.h"
+#include "screen/build_error.h"
 #include "shell/table_of_contents.h"
 
 namespace shell {
@@ -50,6 +51,7 @@ void ReloadIssue(Program& program) {
   const auto lastRow = shell.LastRow;
   archive::ReadDirectory(program);
   ReadContentsOrRefuse(program);
+  screen::NoteBuildError(program);
   FillTableOfContents(program);
   // A menu keeps its lit row while it still has that many rows.
   for (int menu = 1; menu <= 100; ++menu) {

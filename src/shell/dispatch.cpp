@@ -5,6 +5,7 @@
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/build_error.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
@@ -190,6 +191,7 @@ void RunMainLoop(Program& program) {
     if (IssueRebuilt(program)) {
       ReloadIssue(program);
       RedrawFrame(program);
+      screen::DrawBuildError(program);
     }
     const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu, OpenRowArticle);
     const std::int32_t key = result / 2000;

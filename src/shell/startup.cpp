@@ -9,6 +9,7 @@
 #include "platform/halt.h"
 #include "platform/page_sizes.h"
 #include "program.h"
+#include "screen/build_error.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
@@ -71,6 +72,7 @@ void StartUp(Program& program) {
   if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
   InitArchiveOrSayWhere(program);
   ReadContentsOrRefuse(program);
+  screen::NoteBuildError(program);
   OpenPrinterChannel(program);
 
   // Ctrl+Break is never honoured: the emulated console has no break check to switch off.

@@ -9,6 +9,7 @@
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/build_error.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
@@ -174,6 +175,7 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
   DrawStatusLine(program, v.hasPicture);
   ShowPosition(program, v.topLine);
   DrawPage(program, v.topLine);
+  screen::DrawBuildError(program);
 
   do {
     program.viewer.ShownRow = row;

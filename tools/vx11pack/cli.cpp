@@ -16,6 +16,7 @@ constexpr const char* kUsage =
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
     "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
     "       vx11pack new FOLDER [--name NAME]\n"
+    "       vx11pack preview MANIFEST [READER OPTIONS...]\n"
     "       vx11pack --help | COMMAND --help\n";
 
 constexpr const char* kOverview =
@@ -45,6 +46,12 @@ constexpr const char* kOverview =
     "  new FOLDER [--name NAME]    a starter issue to build on: a manifest, its table of\n"
     "                              contents, a logo and a picture, and the authoring guide as\n"
     "                              its articles; NAME (default \"My Issue\") is its name\n"
+    "  preview MANIFEST [READER OPTIONS...]\n"
+    "                              build into a scratch folder and open the reader there\n"
+    "                              (with the options given, as vx11 takes them); each save\n"
+    "                              of a source builds again, and the reader shows the new\n"
+    "                              issue at its next screen. Failed builds keep the last\n"
+    "                              good one; their errors are written when the reader ends\n"
     "\n"
     "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad usage.\n"
     "\n";
@@ -135,8 +142,19 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitOk;
   }
   if (command != "build" && command != "list" && command != "extract" && command != "verify" &&
-      command != "site" && command != "new") {
+      command != "site" && command != "new" && command != "preview") {
     return Usage(err, "unknown command '" + command + "'");
+  }
+  // Everything after the manifest is the reader's.
+  if (command == "preview") {
+    if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
+      if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        out << HelpFor(command);
+        return kExitOk;
+      }
+      return Usage(err, "preview takes a manifest, then the reader's options");
+    }
+    return Preview(args[1], std::vector<std::string>(args.begin() + 2, args.end()), err);
   }
   const Parsed parsed = ParseOptions(args, command);
   if (parsed.help) {

@@ -31,6 +31,12 @@ inline constexpr const char* kStarterName = "My Issue";
 int New(const std::filesystem::path& folder, const std::string& name, std::ostream& out,
         std::ostream& err);
 
+// Builds into a scratch folder and runs the reader there with `readerOptions`, building again
+// whenever a source is saved; returns the reader's exit status. The errors of failed builds
+// go to `err` once the reader has ended.
+int Preview(const std::filesystem::path& manifest, const std::vector<std::string>& readerOptions,
+            std::ostream& err);
+
 // What `site` is told besides the archive and the folder.
 struct SiteOptions {
   int font = 4;                           // the reader's font 1..4 as the web font
