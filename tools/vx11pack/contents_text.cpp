@@ -10,23 +10,24 @@
 namespace vx11pack {
 
 const char* const kContentsHelp =
-    "The table of contents (a manifest line 'TARTALOM.TOC  contents  PATH') is UTF-8 text:\n"
+    "The table of contents (the manifest line 'TARTALOM.TOC  contents  PATH') is\n"
+    "UTF-8 text, one item a line:\n"
     "\n"
-    "  name  TEXT                 the issue's name, 1 to 15 characters\n"
-    "  logo  SHARE  PICTURE       a logo and its share (1..100) of the shares, which add up\n"
-    "                             to 100; at least one\n"
+    "  name  TEXT            the issue's name, 1 to 15 characters\n"
+    "  logo  SHARE  PICTURE  a logo and its share (1..100); the shares add up to 100\n"
     "  [POSITION:] MENU KIND TARGET TITLE\n"
-    "                             a row: position 1..100 (left out: the one after the row\n"
-    "                             above), menu 1..100, the kind, the target ('-' for none)\n"
-    "                             and the title (the rest of the line, at most 60)\n"
-    "  parent  MENU  PARENT       where Esc leads from MENU (0: out of the program); without\n"
-    "                             a line, to menu 1, and from menu 1 out\n"
+    "                        a row: position 1..100 (left out: the one after the row\n"
+    "                        above), menu 1..100, the kind, the target ('-': none),\n"
+    "                        the title (the rest of the line, at most 60)\n"
+    "  parent  MENU  PARENT  where Esc leads from MENU (0: out of the program);\n"
+    "                        without it to menu 1, and from menu 1 out\n"
     "  series  POSITION  PICTURE...\n"
-    "                             the pictures a picture-series row shows after its target\n"
+    "                        the pictures a picture-series row shows after its own\n"
     "\n"
     "Kinds: article, logout, colour-editor, load-settings, save-settings, picture,\n"
     "numbered-article, submenu, alignment, background, defaults, article-no-print,\n"
-    "picture-series, charset. Lines whose first non-blank character is '#' are comments.\n";
+    "picture-series, charset. A line whose first non-blank character is '#' is a\n"
+    "comment.\n";
 
 namespace {
 
