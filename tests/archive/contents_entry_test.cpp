@@ -9,18 +9,14 @@
 #include <vector>
 
 #include "shell/table_of_contents.h"
+#include "support/contents_fixture.h"
 
 namespace {
 
 using archive::ContentsRow;
 using archive::IssueContents;
-
-text::PString<60> Title(const std::string& s) {
-  return text::PString<60>(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
-}
-text::PString<20> Name(const std::string& s) {
-  return text::PString<20>(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
-}
+using testsupport::Name;
+using testsupport::Title;
 
 // A small sound table: a main menu with an article, a submenu and a series, and the section.
 IssueContents SmallTable() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/contents_entry.h"
+#include "support/contents_fixture.h"
 #include "support/pcx_fixture.h"
 #include "support/scenario.h"
 
@@ -13,15 +14,10 @@ namespace {
 
 using testsupport::ArchiveEntry;
 using testsupport::DumpRow;
+using testsupport::Name;
 using testsupport::ReadText;
 using testsupport::TempFolder;
-
-text::PString<20> Name(const std::string& s) {
-  return text::PString<20>(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
-}
-text::PString<60> Title(const std::string& s) {
-  return text::PString<60>(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
-}
+using testsupport::Title;
 
 // A main menu of an article, a section and a picture series, the section's article, LOGOUT.
 archive::IssueContents Table() {

@@ -15,15 +15,14 @@
 #include "platform/pc.h"
 #include "program.h"
 #include "shell/startup.h"
+#include "support/contents_fixture.h"
 #include "support/scenario.h"
 
 namespace {
 
+using testsupport::Name;
 using testsupport::TempFolder;
-
-text::PString<20> Name(const std::string& s) {
-  return text::PString<20>(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
-}
+using testsupport::Title;
 
 // An issue named `name` whose one article row, titled `title`, opens 60 lines "WORD N".
 std::vector<std::uint8_t> Issue(const std::string& name, const std::string& title,
@@ -31,8 +30,7 @@ std::vector<std::uint8_t> Issue(const std::string& name, const std::string& titl
   archive::IssueContents c;
   c.name = text::PString<15>(Name(name));
   c.logos = {{100, Name("A.DAT")}};
-  c.rows = {{1, 1, 1, text::PString<60>(Name(title)), Name("A.DAT")},
-            {100, 1, 2, text::PString<60>(Name("Bye")), {}}};
+  c.rows = {{1, 1, 1, Title(title), Name("A.DAT")}, {100, 1, 2, Title("Bye"), {}}};
   c.parentMenu = archive::DefaultParents();
   std::vector<std::string> lines;
   for (int i = 1; i <= 60; ++i) lines.push_back(word + " " + std::to_string(i));

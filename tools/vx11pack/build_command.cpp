@@ -15,17 +15,24 @@ namespace vx11pack {
 
 namespace {
 
+// An entry's source, or an error at its path in the manifest.
+std::optional<Bytes> ReadSource(const ManifestEntry& entry, const std::string& manifestName,
+                                Diagnostics& diagnostics) {
+  std::string error;
+  auto source = ReadWholeFile(entry.source, error);
+  if (!source) {
+    diagnostics.Error(manifestName, entry.line, entry.pathColumn,
+                      "cannot read " + entry.source.generic_string() + ": " + error);
+  }
+  return source;
+}
+
 // Reads one entry's source and turns it into the data stored for it.
 bool SourceData(const ManifestEntry& entry, const std::string& manifestName,
                 Diagnostics& diagnostics, Bytes& data) {
-  std::string error;
   const std::string sourceName = entry.source.generic_string();
-  const auto source = ReadWholeFile(entry.source, error);
-  if (!source) {
-    diagnostics.Error(manifestName, entry.line, entry.pathColumn,
-                      "cannot read " + sourceName + ": " + error);
-    return false;
-  }
+  const auto source = ReadSource(entry, manifestName, diagnostics);
+  if (!source) return false;
   if (entry.kind == EntryKind::Article) {
     const std::string text(source->begin(), source->end());
     const std::size_t before = diagnostics.ErrorCount();
@@ -62,14 +69,9 @@ bool SourceData(const ManifestEntry& entry, const std::string& manifestName,
 bool ContentsData(const ManifestEntry& entry, const std::string& manifestName,
                   const EntryKinds& kinds, Diagnostics& diagnostics, Bytes& data,
                   std::set<Bytes, BytesLess>& named) {
-  std::string error;
   const std::string sourceName = entry.source.generic_string();
-  const auto source = ReadWholeFile(entry.source, error);
-  if (!source) {
-    diagnostics.Error(manifestName, entry.line, entry.pathColumn,
-                      "cannot read " + sourceName + ": " + error);
-    return false;
-  }
+  const auto source = ReadSource(entry, manifestName, diagnostics);
+  if (!source) return false;
   const auto contents = CompileContents(
       std::string_view(reinterpret_cast<const char*>(source->data()), source->size()), sourceName,
       kinds, diagnostics);

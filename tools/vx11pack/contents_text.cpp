@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 
+#include "line_fields.h"
 #include "text/code_page.h"
 
 namespace vx11pack {
@@ -54,36 +55,12 @@ constexpr std::uint8_t kArticle = 1, kLogout = 2, kColourEditor = 3, kLoadSettin
 constexpr int kSettingsMenu = 10;
 constexpr const char* kNoTarget = "-";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-struct Field {
-  std::string_view text;
-  std::size_t offset = 0;
-};
-
-Field NextField(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && IsBlank(line[pos])) ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && !IsBlank(line[pos])) ++pos;
-  return {line.substr(start, pos - start), start};
-}
-
 // The rest of the line after `pos`, without the blanks around it.
 Field RestOfLine(std::string_view line, std::size_t pos) {
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
   std::size_t end = line.size();
   while (end > pos && IsBlank(line[end - 1])) --end;
   return {line.substr(pos, end - pos), pos};
-}
-
-std::size_t ColumnAt(std::string_view line, std::size_t offset) {
-  std::size_t column = 1;
-  std::size_t pos = 0;
-  while (pos < offset && pos < line.size()) {
-    text::DecodeUtf8(line, pos);
-    ++column;
-  }
-  return column;
 }
 
 std::optional<int> WholeNumber(std::string_view text) {

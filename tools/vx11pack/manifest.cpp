@@ -5,6 +5,7 @@
 
 #include "archive/contents_entry.h"
 #include "entry_names.h"
+#include "line_fields.h"
 #include "text/code_page.h"
 
 namespace vx11pack {
@@ -33,32 +34,6 @@ const char* const kManifestHelp =
     "files.\n";
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Column of byte `offset` in `line`, counted in characters from 1.
-std::size_t ColumnAt(std::string_view line, std::size_t offset) {
-  std::size_t column = 1;
-  std::size_t pos = 0;
-  while (pos < offset && pos < line.size()) {
-    text::DecodeUtf8(line, pos);
-    ++column;
-  }
-  return column;
-}
-
-struct Field {
-  std::string_view text;
-  std::size_t offset = 0;
-};
-
-// The next blank-separated field at or after `pos`.
-Field NextField(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && IsBlank(line[pos])) ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && !IsBlank(line[pos])) ++pos;
-  return {line.substr(start, pos - start), start};
-}
 
 bool ParseName(std::string_view line, Field field, std::size_t lineNo, const std::string& file,
                Diagnostics& diagnostics, Bytes& name) {
