@@ -170,4 +170,20 @@ TEST(ContentsText, TheBuildReportsTheTableWithTheEntriesAndWritesNothingOnError)
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "VX11.DAT"));
 }
 
+// verify reads the table as the reader does: one it would refuse is a problem.
+TEST(ContentsText, VerifyFindsADamagedTable) {
+  TempFolder folder;
+  testsupport::WriteBytes(
+      folder.File("VX11.DAT"),
+      testsupport::BuildArchive({{"A.DAT", testsupport::ArticleData({"a"})},
+                                 {"TARTALOM.TOC", {'V', 'X', '1', '1', 'T', 'O', 'C', '1', 5}}}));
+  const auto run = Pack({"verify", folder.File("VX11.DAT")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(
+      run.out.find("entry 2 'TARTALOM.TOC': the table of contents is damaged: the entry is cut "
+                   "short in the issue's name"),
+      std::string::npos)
+      << run.out;
+}
+
 }  // namespace
