@@ -142,6 +142,22 @@ std::vector<std::uint8_t> MergeRecords(std::vector<std::uint8_t> ours,
   return ours;
 }
 
+// Whether any issue's state folder below `root` has something at the name of a file that goes
+// back. While none has, there is nothing to merge back, and the archive need not be read to
+// name this issue's folder.
+bool AnyStateCopyToMerge(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    for (const MergeRule& rule : kMergedFiles) {
+      if (std::filesystem::symlink_status(entry.path() / rule.name, ec).type() !=
+          std::filesystem::file_type::not_found) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool PlainName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
 }
@@ -220,6 +236,7 @@ bool SaveFolders::IssueTakes(const std::string& upper) {
 void SaveFolders::MergeBackOnce() {
   if (merged_) return;
   merged_ = true;
+  if (!root_ || !AnyStateCopyToMerge(*root_)) return;
   const int stateFd = StateFd(false);
   if (stateFd < 0) return;
   for (const MergeRule& rule : kMergedFiles) {
