@@ -11,14 +11,17 @@
 
 #include "probe/ideal_output.h"
 #include "probe/probe.h"
-#include "probe/pty_session.h"
 #include "probe/stats.h"
+#include "support/pty_session.h"
 
 namespace probe {
 
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::Clock;
+using testsupport::PeakRssKb;
+using testsupport::PtySession;
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;

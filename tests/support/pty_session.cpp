@@ -1,5 +1,5 @@
 // Starting a program on a pty, and reading its output with arrival times.
-#include "probe/pty_session.h"
+#include "support/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace probe {
+namespace testsupport {
 
 PtySession::PtySession(const std::vector<std::string>& argv,
                        const std::vector<std::string>& environment, int columns, int rows) {
@@ -177,4 +177,4 @@ long PeakRssKb(pid_t pid) {
   return 0;
 }
 
-}  // namespace probe
+}  // namespace testsupport
