@@ -8,6 +8,7 @@
 
 #include "hosts/common/wait_start.h"
 #include "hosts/web/page_calls.h"
+#include "platform/file_names.h"
 
 namespace web {
 
@@ -141,7 +142,7 @@ bool WebHost::LetGoOfButtons(platform::Pc& pc) {
 }
 
 void WebHost::BeforeRead(std::string_view name, std::uint64_t offset, std::size_t size) {
-  constexpr std::string_view kArchive = "VX11.DAT";
+  constexpr std::string_view kArchive = platform::kIssueArchiveName;
   const bool archive = std::equal(name.begin(), name.end(), kArchive.begin(), kArchive.end(),
                                   [](char a, char b) { return std::toupper(a) == b; });
   if (archive) vx11_fetch(static_cast<double>(offset), static_cast<double>(size));
