@@ -200,7 +200,7 @@ double PictureSession(const std::string& binary, const std::string& folder, Logo
   reader.Settle(600ms);
   reader.Measure(" ");
   reader.Settle(400ms);
-  const double rss = static_cast<double>(PeakRssKb(reader.Pty().Pid()));
+  const auto rss = static_cast<double>(PeakRssKb(reader.Pty().Pid()));
   reader.Quit();
   return rss;
 }

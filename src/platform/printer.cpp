@@ -56,7 +56,7 @@ bool WaitForExit(pid_t pid, Steady::time_point deadline) {
 
 }  // namespace
 
-Printer::Printer(PrinterConfig config, std::filesystem::path directory, SaveFolders* saves)
+Printer::Printer(PrinterConfig config, const std::filesystem::path& directory, SaveFolders* saves)
     : config_(std::move(config)), saves_(saves) {
   if (!config_.target.empty() && config_.target.front() == '|') {
     piped_ = true;

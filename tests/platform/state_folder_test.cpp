@@ -23,7 +23,7 @@ using testsupport::WriteBytes;
 std::optional<std::string> KeyOf(const TempFolder& folder, const std::vector<std::uint8_t>& bytes) {
   WriteBytes(folder.File("VX11.DAT"), bytes);
   const int fd = ::open(folder.File("VX11.DAT").c_str(), O_RDONLY);
-  const std::optional<std::string> key = platform::IssueKey(fd);
+  std::optional<std::string> key = platform::IssueKey(fd);
   ::close(fd);
   return key;
 }

@@ -76,6 +76,7 @@ class Child {
         if (fd != keepFd) ::close(fd);
       }
       std::vector<char*> args;
+      args.reserve(argv.size());
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
       ::execv(args[0], args.data());
@@ -293,7 +294,7 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
   ASSERT_FALSE(window.empty()) << testsupport::ReadText((shots.Path() / "reader.log").string());
   Xdotool("windowfocus --sync " + window);
 
-  const fs::path dumps = headlessIssue.Path();
+  const fs::path& dumps = headlessIssue.Path();
   ExpectWindowShows(dumps / "prompt.png", "prompt");
   Xdotool("type sv1");
   ExpectWindowShows(dumps / "logo.png", "logo");

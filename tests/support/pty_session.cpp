@@ -23,6 +23,7 @@ PtySession::PtySession(const std::vector<std::string>& argv,
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   std::vector<char*> args;
+  args.reserve(argv.size());
   for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
   args.push_back(nullptr);
   started_ = Clock::now();

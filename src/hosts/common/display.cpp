@@ -89,7 +89,7 @@ void DrawTextMode(const platform::Pc& pc, const RenderOptions& options, Frame& f
     const int x0 = (cell % 80) * 9;
     const int y0 = (cell / 80) * 16;
     for (int y = 0; y < 16; ++y) {
-      std::uint16_t bits = static_cast<std::uint16_t>(font[ch * 16 + y] << 1);
+      auto bits = static_cast<std::uint16_t>(font[ch * 16 + y] << 1);
       if (lineGraphics) bits |= (bits >> 1) & 1;  // the ninth dot repeats the eighth
       if (look.underline && y == kUnderlineLine) bits = 0x1FF;
       if (!foreShown) bits = 0;

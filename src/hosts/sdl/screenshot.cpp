@@ -21,7 +21,7 @@ std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::p
 
 std::optional<std::filesystem::path> TakeScreenshot(const platform::Pc& pc,
                                                     const std::filesystem::path& folder) {
-  const auto path = NextScreenshotPath(folder);
+  auto path = NextScreenshotPath(folder);
   if (!path) return std::nullopt;
   // Written beside its final name and renamed, so a watcher never sees half a file.
   const std::filesystem::path partial = path->string() + ".part";
