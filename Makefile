@@ -16,7 +16,7 @@ FRONTEND ?=
 ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
-  install format format-check tidy tidy-changed clean \
+  install format format-check tidy tidy-changed clean screenshots \
   web-deps web-test-deps web web-test web-measure site site-test
 
 all: build
@@ -64,6 +64,10 @@ run: run-deps
 
 test: build
 	ctest --preset dev -j $(JOBS)
+
+# The README's screenshots (docs/screenshots), made again from the headless reader.
+screenshots: build
+	cmake --build --preset dev --target screenshots
 
 asan: deps
 	cmake --preset asan >/dev/null

@@ -277,8 +277,9 @@ void Pc::MoveMouse(int x, int y, bool reveal) {
     pointerRevealed_ = true;
     Touch();
   }
-  mouseX_ = std::clamp(x, 0, 639);
-  mouseY_ = std::clamp(y, 0, 199);
+  const MousePoint place = ClampToMouseSpace(x, y);
+  mouseX_ = place.x;
+  mouseY_ = place.y;
   if (MousePointerShown()) Touch();
 }
 
@@ -300,8 +301,8 @@ void Pc::MouseInterrupt(Registers& regs) {
       regs.ax = 0xFFFF;
       regs.bx = 2;
       mouseCounter_ = -1;
-      mouseX_ = 320;
-      mouseY_ = 100;
+      mouseX_ = kMouseSpaceWidth / 2;  // a reset centres the pointer
+      mouseY_ = kMouseSpaceHeight / 2;
       Touch();
       break;
     case 1:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/mouse_space.h"
 #include "platform/page_sizes.h"
 #include "platform/printer.h"
 #include "platform/save_folders.h"
@@ -163,6 +164,7 @@ class Pc {
   int KeyBufferRoom() const { return kKeyBufferSize - static_cast<int>(keys_.size()); }
   // Driver units: 0..639, 0..199. A move or button from the user shows the pointer from then on
   // (`reveal`); a touch screen's taps leave it hidden.
+  // A place in the driver's 640 x 200 space (mouse_space.h), clamped to it.
   void MoveMouse(int x, int y, bool reveal = true);
   void SetMouseButton(MouseButton button, bool down, bool reveal = true);
   void RequestClose() { closeRequested_ = true; }
@@ -198,6 +200,7 @@ class Pc {
   void Touch() { ++version_; }
   void ScrollUp();
   void EndPrintout();
+  void ReportLostPrintout();
 
   Host& host_;
   PcConfig config_;
@@ -224,8 +227,8 @@ class Pc {
   std::optional<std::uint8_t> pendingScan_;
 
   int mouseCounter_ = -1;
-  int mouseX_ = 320;
-  int mouseY_ = 100;
+  int mouseX_ = kMouseSpaceWidth / 2;
+  int mouseY_ = kMouseSpaceHeight / 2;
   std::uint8_t mouseButtons_ = 0;
   bool mouseChangeUnseen_ = false;
   bool pointerRevealed_ = false;

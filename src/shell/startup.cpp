@@ -85,6 +85,7 @@ void StartUp(Program& program) {
   viewer::LoadBookmarks(program);
   program.viewer.BookmarksLoaded = true;
   archive::ReadDirectory(program);
+  program.shell.DirectoryRead = true;
 
   const int n = RandomPercent(program);
   if (settings.VgaFlag == settings::kVgaOn) {

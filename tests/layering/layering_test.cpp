@@ -120,7 +120,7 @@ const std::vector<Room>& Rooms() {
   static const std::vector<Room> rooms = {
       DataRoom("src"),
       // The program's start picks a host; the window is a module it loads, never linked in.
-      {"src/main.cpp", {"hosts/common/", "hosts/headless/", "hosts/terminal/"}, kStd},
+      {"src/main.cpp", {"hosts/common/", "hosts/headless/", "hosts/terminal/"}, kStdPosix},
       {"src/program.h",
        {"archive/", "platform/", "screen/", "settings/", "shell/", "viewer/"},
        kStd},
@@ -161,6 +161,7 @@ const std::vector<Room>& Rooms() {
       {"src/hosts/web",
        {"hosts/web/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
        {"std", "posix", "emscripten/"}},
+      DataRoom("src/hosts/web/page"),
       DataRoom("tools"),
       {"tools/fontgen", {"./"}, kStd},
       DataRoom("tools/fontgen/drawn"),
