@@ -127,13 +127,25 @@ class Pc {
   std::uint16_t SeekFile(FileHandle handle, std::uint32_t position);
   FileResult FileSize(FileHandle handle);
   std::uint16_t CloseFile(FileHandle handle);
-  // Names match in any letter case. A file this user may read but not write opens as a file on
-  // a write-protected disk (its writes fail with 150); one marked read-only (no write bit) does
-  // not open for writing (5). A copy in the user's state folder, once there, is the file.
+  // Names match in any letter case; only plain files open (anything else is a missing file).
+  // A file this user may read but not write opens as a file on a write-protected disk (its
+  // writes fail with 150); one marked read-only (no write bit) does not open for writing (5).
+  // While the issue folder cannot take a file, the user's state folder's copy is the file.
   // Writes a whole file so that a failure never destroys the previous one (a temporary file
-  // beside it, flushed, then renamed over it), in the issue folder while it takes plain files,
-  // otherwise in the user's state folder. A failure in every place leaves a notice.
+  // beside it, flushed, then renamed over it), in the issue folder whenever it takes plain
+  // files, otherwise in the user's state folder. A failure in every place leaves a notice.
   std::uint16_t ReplaceFile(std::string_view name, std::span<const std::uint8_t> data);
+  // How much of the archive the reader can read, from its directory: the issue's key covers
+  // that part only.
+  void SetArchiveExtent(std::uint64_t bytes) { saves_.SetArchiveExtent(bytes); }
+  // The reader's own small files kept for the user in the state folder (never in the issue
+  // folder): none when there is none; a write is whole or not at all.
+  std::optional<std::vector<std::uint8_t>> ReadStateFile(std::string_view name) {
+    return saves_.ReadStateFile(name);
+  }
+  bool WriteStateFile(std::string_view name, std::span<const std::uint8_t> data) {
+    return saves_.WriteStateFile(name, data);
+  }
 
   // --- Notices: lines for standard error once the host has given the terminal back.
   void AddNotice(std::string notice);  // a line already there is not added again
