@@ -31,6 +31,7 @@ struct PcConfig {
   PrinterConfig printer;
   std::vector<std::string> parameters;           // the program's command-line parameters
   std::chrono::milliseconds timeOfDayAtStart{};  // the clock's reading when the run starts
+  bool askAgain = false;  // --ask: the first-start questions are asked, remembered answers aside
 };
 
 // The general register set handed to a software interrupt.
@@ -135,6 +136,9 @@ class Pc {
   // beside it, flushed, then renamed over it), in the issue folder whenever it takes plain
   // files, otherwise in the user's state folder. A failure in every place leaves a notice.
   std::uint16_t ReplaceFile(std::string_view name, std::span<const std::uint8_t> data);
+  // The folder a file that ReplaceFile saved lives in: the state folder while the issue folder
+  // cannot take it and a copy is there, otherwise the issue folder.
+  std::filesystem::path SavedFolder(std::string_view name);
   // How much of the archive the reader can read, from its directory: the issue's key covers
   // that part only.
   void SetArchiveExtent(std::uint64_t bytes) { saves_.SetArchiveExtent(bytes); }
@@ -180,6 +184,12 @@ class Pc {
   void MoveMouse(int x, int y, bool reveal = true);
   void SetMouseButton(MouseButton button, bool down, bool reveal = true);
   void RequestClose() { closeRequested_ = true; }
+  // Something on the screen is timed (a notice that goes after a moment): until `tick` the host
+  // keeps waking at every tick, also once the reader only waits for input.
+  void KeepTickingUntil(std::int64_t tick) { tickingUntil_ = tick; }
+  bool Ticking() const { return Tick() < tickingUntil_; }
+  // Once set, a Ctrl+C key (character 3) fed in asks the run to end, wherever the reader is.
+  void SetCtrlCEnds(bool ends) { ctrlCEnds_ = ends; }
 
   // --- What hosts read.
   WaitKind CurrentWait() const { return currentWait_; }
@@ -249,6 +259,8 @@ class Pc {
   std::int64_t pollTick_ = -1;
   int pollsThisTick_ = 0;
   bool closeRequested_ = false;
+  bool ctrlCEnds_ = false;
+  std::int64_t tickingUntil_ = -1;
 
   struct OpenFileEntry {
     int fd;

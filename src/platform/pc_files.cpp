@@ -216,6 +216,13 @@ std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_
   return error;
 }
 
+std::filesystem::path Pc::SavedFolder(std::string_view name) {
+  const int copy = saves_.OpenStateCopy(name, O_RDONLY);
+  if (copy < 0) return config_.directory;
+  ::close(copy);
+  return saves_.StateFolderPath();
+}
+
 void Pc::AddNotice(std::string notice) {
   if (std::find(notices_.begin(), notices_.end(), notice) == notices_.end()) {
     notices_.push_back(std::move(notice));

@@ -349,4 +349,9 @@ bool SaveFolders::WriteStateFile(std::string_view name, std::span<const std::uin
   return ReplaceWholeFile(stateFd, plain, data, plainThere ? &st : nullptr, 0600) == 0;
 }
 
+std::filesystem::path SaveFolders::StateFolderPath() {
+  StateFd(false);
+  return StateDescription();
+}
+
 }  // namespace platform

@@ -45,6 +45,8 @@ class SaveFolders {
   // A plain file opened for appending (non-blocking), chosen as Replace chooses. -1 when there
   // is no such place.
   int OpenForAppend(std::string_view name);
+  // The state folder's path, for telling the user where a file went.
+  std::filesystem::path StateFolderPath();
 
   // The reader's own small files that belong to the user and not to the issue (never in the
   // issue folder): the bytes of `name` in the state folder, none when there is none.

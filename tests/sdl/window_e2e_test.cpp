@@ -274,7 +274,8 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
                            "\nwait 1000\npng article.png\nkey Esc\nwait 1000\npng menu2.png\n"
                            "key Down\nkey Down\nkey Down\nkey Enter\nwait 1000\npng submenu.png\n"
                            "key Enter\nwait 1000\npng picture.png\n";
-  testsupport::RunScript(headlessIssue, toMenu + rest);
+  // The first run's answers are remembered; --ask asks them again, as the window's run is asked.
+  testsupport::RunScript(headlessIssue, toMenu + rest, {"--ask"});
   for (const char* dump : {"prompt", "logo", "menu", "article", "menu2", "submenu", "picture"}) {
     ASSERT_TRUE(fs::exists(headlessIssue.Path() / (std::string(dump) + ".png"))) << dump;
   }

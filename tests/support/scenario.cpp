@@ -131,4 +131,11 @@ std::string DumpRow(const std::string& dump, int row) {
   return {};
 }
 
+int ShownLine(const std::string& dump) {
+  const std::string row = DumpRow(dump, 25);
+  const std::size_t at = row.find("Sor:");
+  if (at == std::string::npos) return -1;
+  return std::stoi(row.substr(at + 4, 5));
+}
+
 }  // namespace testsupport
