@@ -90,6 +90,8 @@ fuzz: deps
 WEB_DIR ?= build/web
 WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
+# The issue the page serves: ISSUE=path/to/VX11.DAT, or the sample issue.
+WEB_ISSUE = $(if $(ISSUE),$(abspath $(ISSUE)),$(abspath $(WEB_NATIVE))/issue/VX11.DAT)
 WEB_PACKAGES := emscripten brotli
 WEB_TEST_PACKAGES := chromium
 # emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
@@ -108,14 +110,23 @@ web: deps web-deps
 	cmake --build $(WEB_NATIVE) --target issue -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) \
-	  -DVX11_WEB_ISSUE=$(abspath $(WEB_NATIVE))/issue/VX11.DAT >/dev/null
+	  -DVX11_WEB_ISSUE=$(WEB_ISSUE) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The browser tests compare with the native program's headless host.
+# The browser tests compare with the native program's headless host; a second page, made of the
+# same program with the starter issue of `vx11pack new`, shows that a page reads its issue's own
+# table of contents.
+WEB_STARTER ?= build/web-starter
 web-test: web web-test-deps
-	cmake --build $(WEB_NATIVE) --target vx11 -j $(JOBS)
+	cmake --build $(WEB_NATIVE) --target vx11 vx11pack -j $(JOBS)
+	rm -rf $(WEB_STARTER)
+	$(WEB_NATIVE)/tools/vx11pack/vx11pack new $(WEB_STARTER)/issue >/dev/null
+	$(WEB_NATIVE)/tools/vx11pack/vx11pack build $(WEB_STARTER)/issue/vx11pack.manifest \
+	  -o $(WEB_STARTER)/issue/VX11.DAT >/dev/null
+	$(MAKE) --no-print-directory web ISSUE=$(WEB_STARTER)/issue/VX11.DAT WEB_DIR=$(WEB_STARTER)/page
 	cd tests/web && npm ci --no-audit --no-fund --silent
-	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_NATIVE=$(abspath $(WEB_NATIVE))/vx11 npm test
+	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_NATIVE=$(abspath $(WEB_NATIVE))/vx11 \
+	  VX11_WEB_STARTER_DIR=$(abspath $(WEB_STARTER))/page npm test
 
 # Load time, sizes and the renderer's CPU while idle and hidden.
 web-measure: web web-test-deps

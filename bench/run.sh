@@ -67,6 +67,17 @@ for kind in nologo vga; do
 done
 NOLOGO=$WORK/nologo
 VGA=$WORK/vga
+# The sample issue rebuilt from its extracted project: the same issue, with its table of
+# contents read from the archive.
+PACK=$(dirname "$BIN")/tools/vx11pack/vx11pack
+OWNTABLE=$WORK/owntable
+if [[ -x $PACK ]] && "$PACK" extract "$DAT" -o "$WORK/project" >/dev/null &&
+  mkdir -p "$OWNTABLE" && "$PACK" build "$WORK/project/vx11pack.manifest" \
+    -o "$OWNTABLE/VX11.DAT" >/dev/null 2>&1; then
+  "$PROBE" cfg "$OWNTABLE" novga || exit 1
+else
+  OWNTABLE=
+fi
 # And one with no settings at all: the first question, with its blinking cursor.
 QUESTION=$WORK/question
 mkdir -p "$QUESTION"
@@ -113,6 +124,14 @@ if grep -q LOGOUT "$WORK/menu.txt" 2>/dev/null; then
   r=$(ratio "$h" "$TRUE_MS")
   row "Start-up to the first menu and exit, headless, the dump to /dev/null" \
     "$h ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
+  if [[ -n $OWNTABLE ]]; then
+    "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/null.script" \
+      --dir="$OWNTABLE" >"$WORK/headless-owntable.txt"
+    h=$(value wall_ms_median "$WORK/headless-owntable.txt")
+    r=$(ratio "$h" "$TRUE_MS")
+    row "The same with the issue's table of contents read from its archive (the sample rebuilt)" \
+      "$h ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
+  fi
   row "Libraries the program loads (\`ldd vx11\`)" "$(ldd "$BIN" | grep -c '=>')" "no SDL, X11, Wayland or audio" \
     "$(ldd "$BIN" | grep -qiE 'sdl|libx|wayland|asound|pulse|xcb' && echo '**misses**' || echo holds)"
 else

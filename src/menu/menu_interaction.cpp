@@ -206,6 +206,11 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
       Search(s);
       shell.LastKey = kNoKey;
     }
+    // A rebuilt archive: the menu is left without a choice, and shown again from the new one.
+    if (program.pc.FileReplaced()) {
+      LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
+      return 0;
+    }
   } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 
   screen::ClearRowNotice(program);
