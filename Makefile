@@ -180,14 +180,17 @@ format-check: deps
 # clang-tidy with the checks of .clang-tidy on the dev build's files. `tidy` checks them all
 # (some minutes); `tidy-changed` only the sources changed since the merge base with TIDY_BASE
 # (a changed header brings the source of the same name), or since the last commit when there
-# is no such branch, which is what CI runs.
+# is no such branch or HEAD is on it (a merge then brings all it merged), which is what CI runs.
 TIDY_FOLDERS := src tools issue tests bench
 TIDY_BASE ?= main
 tidy: build
 	run-clang-tidy -p build/dev -j $(JOBS) -quiet $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_FOLDERS)))
 
 tidy-changed: build
-	@base=$$(git merge-base HEAD $(TIDY_BASE) 2>/dev/null || git rev-parse -q --verify HEAD~1); \
+	@base=$$(git merge-base HEAD $(TIDY_BASE) 2>/dev/null); \
+	if [ -z "$$base" ] || [ "$$base" = "$$(git rev-parse HEAD)" ]; then \
+	  base=$$(git rev-parse -q --verify HEAD~1); \
+	fi; \
 	if [ -z "$$base" ]; then $(MAKE) --no-print-directory tidy; exit $$?; fi; \
 	files=$$(git diff --name-only $$base -- $(TIDY_FOLDERS) | grep -E '\.(cpp|h)$$' | \
 	  sed 's/\.h$$/.cpp/' | sort -u | while read -r f; do [ -f "$$f" ] && echo "$(CURDIR)/$$f"; done); \
