@@ -277,7 +277,7 @@ TEST_F(TerminalHost, ResizeRecentresAndASmallTerminalShowsANotice) {
   session.Resize(120, 40);
   ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), "the menu recentred", 20, 7, 120));
   session.Resize(70, 20);
-  ASSERT_TRUE(ShowsText(session, "at least 80 x 25"));
+  ASSERT_TRUE(ShowsText(session, "at least 80 x 24"));
   EXPECT_TRUE(ShowsText(session, "This one is 70 x 20"));
   session.Resize(100, 30);
   ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), "the menu back"));

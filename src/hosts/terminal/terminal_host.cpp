@@ -55,7 +55,7 @@ void TerminalHost::TakeTerminal() {
 }
 
 void TerminalHost::GiveBackTerminal() {
-  const std::string leave = pictures_.LeaveImage();
+  const std::string leave = pictures_.LeaveImage() + output_.GiveBackTitle();
   if (!leave.empty()) session_->Write(leave);
   SetTerminalTaken(false);
   session_->GiveBack();

@@ -49,7 +49,32 @@ void TerminalOutput::Forget() {
 }
 
 bool TerminalOutput::TooSmall(const platform::Pc& pc) const {
-  return !pc.IsGraphicsMode() && (size_.width < kPageColumns || size_.height < kPageRows);
+  return !pc.IsGraphicsMode() && (size_.width < kPageColumns || size_.height < kShortRows);
+}
+
+std::string TerminalOutput::TitleUpdate(const platform::Pc& pc, bool tooSmall) {
+  std::string out;
+  const bool titleRowHidden = !tooSmall && origin_.top < 0;
+  if (!titleRowHidden) {
+    if (titleSaved_) out += kRestoreTitle;  // the user's own title again
+    titleSaved_ = false;
+    title_.reset();
+    return out;
+  }
+  std::string title = PageTitle(pc.TextPage());
+  if (title_ == title) return out;
+  if (!titleSaved_) out += kSaveTitle;
+  titleSaved_ = true;
+  out += "\x1b]2;" + title + "\a";
+  title_ = std::move(title);
+  return out;
+}
+
+std::string TerminalOutput::GiveBackTitle() {
+  const bool saved = titleSaved_;
+  titleSaved_ = false;
+  title_.reset();
+  return saved ? std::string(kRestoreTitle) : std::string();
 }
 
 void TerminalOutput::Present(const platform::Pc& pc, TerminalPictures& pictures,
@@ -85,6 +110,7 @@ void TerminalOutput::Draw(const platform::Pc& pc, TerminalPictures& pictures,
     const int pointer = pc.MousePointerShown() ? platform::MouseCell(pc.MouseX(), pc.MouseY()) : -1;
     ComposeTextPage(pc.TextPage(), pointer, origin_, target_);
   }
+  if (!graphics) out += TitleUpdate(pc, tooSmall);
 
   if (repaint_) {
     out += "\x1b[0m\x1b[H\x1b[2J";
@@ -96,7 +122,9 @@ void TerminalOutput::Draw(const platform::Pc& pc, TerminalPictures& pictures,
   std::string cells;
   writer_.Update(shown_, target_, cells);
   if (image) cells += pictures.ImageUpdate(pc, size_, writer_);
-  const bool wantCursor = !graphics && !tooSmall && pc.CursorVisible();
+  // On the title row of a 24-row terminal the cursor has nowhere to show.
+  const bool wantCursor =
+      !graphics && !tooSmall && pc.CursorVisible() && origin_.top + pc.CursorRow() - 1 >= 0;
   if (out.empty() && cells.empty() && !wantCursor && !cursorOn_) return;
 
   const TerminalCaps& caps = session.Caps();

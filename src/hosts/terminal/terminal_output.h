@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "hosts/terminal/frame_trace.h"
 #include "hosts/terminal/grid.h"
@@ -32,9 +35,20 @@ class TerminalOutput {
 
   // Writes what changed since the last frame; nothing when nothing did.
   void Present(const platform::Pc& pc, TerminalPictures& pictures, TerminalSession& session);
+  // The bytes that give the terminal its own title back, once the reader has set one.
+  std::string GiveBackTitle();
+
+  // The terminal's title is saved on its stack before the reader first sets it, and restored
+  // when the page's title row shows again or the terminal is given back (where the terminal
+  // keeps no stack, the reader's last title stays).
+  static constexpr std::string_view kSaveTitle = "\x1b[22;0t";
+  static constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
 
  private:
   void Draw(const platform::Pc& pc, TerminalPictures& pictures, TerminalSession& session);
+  // At 24 rows the page's title row goes to the terminal's title (OSC 2): the bytes that set
+  // it when it changed.
+  std::string TitleUpdate(const platform::Pc& pc, bool tooSmall);
 
   ScreenWriter writer_;
   FrameTrace& trace_;
@@ -45,6 +59,8 @@ class TerminalOutput {
   bool repaint_ = true;
   std::uint64_t drawnVersion_ = 0;
   bool cursorOn_ = false;
+  std::optional<std::string> title_;  // the title the reader set
+  bool titleSaved_ = false;
 };
 
 }  // namespace terminal

@@ -1,0 +1,76 @@
+// End to end in tmux: the terminals people have, as the reader meets them: 24 rows, Alt as the
+// eighth bit or as an ESC prefix, eight colours.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal/tmux_scenario.h"
+
+namespace e2e {
+namespace {
+
+// A headless dump without its first row: what a 24-row terminal shows of the page.
+std::string RowsFromTheSecond(const std::string& dump) { return dump.substr(dump.find('\n') + 1); }
+
+// Waits for an 80 x 24 pane to show the page's rows 2 to 25 of `dump`.
+::testing::AssertionResult ShowsShortPage(const Session& session, const std::string& dump,
+                                          const char* what) {
+  const std::string expected = RowsFromTheSecond(dump);
+  std::string last;
+  const auto shown = [](const std::string& screen) {
+    const std::string page = tmuxtest::PageText(screen, 0, 0, 80);  // 25 rows, the last blank
+    return page.substr(0, page.rfind('\n', page.size() - 2) + 1);
+  };
+  if (session.WaitFor([&](const std::string& screen) { return shown(screen) == expected; }, last)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << what << ": the pane shows\n"
+                                       << shown(last) << "but rows 2 to 25 are\n"
+                                       << expected;
+}
+
+::testing::AssertionResult TitleBecomes(const Session& session, const std::string& title) {
+  std::string shown;
+  for (int i = 0; i < 500; ++i) {
+    shown = session.Format("#{pane_title}");
+    if (shown == title) return ::testing::AssertionSuccess();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return ::testing::AssertionFailure()
+         << "the title is \"" << shown << "\", not \"" << title << "\"";
+}
+
+TEST_F(TerminalHost, At24RowsThePageShowsFromItsSecondRowAndItsTitleRowIsTheTitle) {
+  const auto probe = RunHeadless("text menu.txt\nkey Esc\n", {"s", "n", "1"});
+  const auto [row, column] = Find(probe->Dump("menu.txt"), "Eredményhirdetés");
+  ASSERT_GT(row, 1);
+  const auto headless =
+      RunHeadless("text menu.txt\nclick " + std::to_string(column + 2) + " " + std::to_string(row) +
+                      "\ntext credits.txt\nkey Esc\ntext menu2.txt\nkey Esc\n",
+                  {"s", "n", "1"});
+  ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
+  const std::string credits = headless->Dump("credits.txt");
+  const std::string articleTitleRow = testsupport::DumpRow(credits, 1);
+
+  TempFolder folder;
+  WriteIssue(folder);
+  Session session(folder.Path().string(), ReaderCommand(folder, "s n 1"), 80, 24);
+  ASSERT_TRUE(ShowsShortPage(session, headless->Dump("menu.txt"), "the main menu"));
+  EXPECT_TRUE(TitleBecomes(session, "Vexmorandil XI."));
+  // Every mouse row is one up: the click on the terminal's row row - 1 opens the page's row.
+  session.Literal(SgrMouse(0, column + 2, row - 1, true) + SgrMouse(0, column + 2, row - 1, false));
+  ASSERT_TRUE(ShowsShortPage(session, credits, "the article clicked on"));
+  // The article's own title stays in sight, in the terminal's title.
+  const std::size_t end = articleTitleRow.find_last_not_of(' ');
+  const std::size_t start = articleTitleRow.rfind("  ", end) + 2;
+  EXPECT_TRUE(TitleBecomes(
+      session, "Vexmorandil XI. \u2014 " + articleTitleRow.substr(start, end - start + 1)));
+  session.Keys("Escape");
+  ASSERT_TRUE(ShowsShortPage(session, headless->Dump("menu2.txt"), "the menu again"));
+  EXPECT_TRUE(TitleBecomes(session, "Vexmorandil XI."));
+  session.Keys("Escape");
+  ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+}
+
+}  // namespace
+}  // namespace e2e
