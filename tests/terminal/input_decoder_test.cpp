@@ -67,6 +67,16 @@ TEST(InputDecoder, SingleKeys) {
       {"\xc3\x81", "Á", 0x8F, 0},
       {"\x1b[1;5P", "Ctrl+F1", 0, 94},
       {"\x1b[21;3~", "Alt+F10", 0, 113},
+      // Alt as an ESC before a key's sequence (rxvt), and as the eighth bit (xterm's default),
+      // in UTF-8 or as the raw byte.
+      {"\x1b\x1b[11~", "Alt+F1 from rxvt", 0, 104},
+      {"\x1b\x1bOQ", "Alt+F2 with SS3", 0, 105},
+      {"\x1b\x1b[A", "Alt+Up", 0, 152},
+      {"\xc2\xb1", "Alt+1 as \u00b1", 0, 120},
+      {"\xc2\xb0", "Alt+0 as \u00b0", 0, 129},
+      {"\xc2\xb9", "Alt+9 as \u00b9", 0, 128},
+      {"\xb2", "Alt+2 as a byte", 0, 121},
+      {"\xc2\xa7", "\u00a7 stays a character", 0x15, 0},
   };
   for (const Case& c : cases) {
     const auto keys = Keys(Decode(c.bytes));
@@ -136,6 +146,20 @@ TEST(InputDecoder, TheEscapeDelayEndsAnUnfinishedSequence) {
     EXPECT_FALSE(decoder.HasPartial()) << c.name;
     EXPECT_EQ(Keys(out), c.keys) << c.name;
   }
+}
+
+TEST(InputDecoder, TwoEscapesWaitForWhatFollows) {
+  InputDecoder decoder;
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b\x1b", out);
+  EXPECT_TRUE(out.empty()) << "Alt+F1 from rxvt may be on its way";
+  EXPECT_TRUE(decoder.HasPartial());
+  decoder.Feed("[12~", out);
+  EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{0, 105}}));  // Alt+F2
+  out.clear();
+  decoder.Feed("\x1b\x1b", out);
+  decoder.Expire(out);
+  EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{27, 1}, {27, 1}}));
 }
 
 TEST(InputDecoder, TheDescriptionsKeysComeFirst) {

@@ -72,5 +72,41 @@ TEST_F(TerminalHost, At24RowsThePageShowsFromItsSecondRowAndItsTitleRowIsTheTitl
   ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
 }
 
+TEST_F(TerminalHost, UrxvtsFunctionKeysAndXtermsEighthBitAltSetAndOpenBookmarks) {
+  const auto headless = RunHeadless(
+      "text menu.txt\nkey Enter\nkey Down\nkey Down\nkey Down\nkey Ctrl+F1\ntext set1.txt\n"
+      "key Esc\ntext menu2.txt\nkey Alt+F1\ntext open1.txt\nkey PgDn\nkey Shift+F2\n"
+      "text set2.txt\nkey Esc\ntext menu3.txt\nkey Alt+2\ntext open2.txt\nkey Esc\n"
+      "text menu4.txt\nkey Esc\n",
+      {"s", "n", "1"});
+  ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
+
+  TempFolder folder;
+  WriteIssue(folder);
+  Session session(folder.Path().string(),
+                  ReaderCommand(folder, "s n 1", "COLORTERM=truecolor TERM=rxvt-unicode-256color"));
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), "the main menu"));
+  session.Keys("Enter Down Down Down");
+  session.Literal("\x1b[11^");  // Ctrl+F1 as urxvt sends it
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("set1.txt"), "bookmark 1 set"));
+  session.Keys("Escape");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("menu2.txt"), "the menu again"));
+  session.Literal("\x1b\x1b[11~");  // urxvt's Alt+F1: an ESC, then F1, which is no Esc
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("open1.txt"), "bookmark 1 opened"));
+  session.Keys("PageDown");
+  session.Literal("\x1b[24~");  // urxvt's Shift+F2, its description's kf12
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("set2.txt"), "bookmark 2 set"));
+  session.Keys("Escape");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("menu3.txt"), "the menu a third time"));
+  session.Literal("\xc2\xb2");  // Alt+2 as xterm sends it by default: 80h + '2', in UTF-8
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("open2.txt"), "bookmark 2 opened"));
+  session.Keys("Escape");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("menu4.txt"), "the menu at last"));
+  session.Keys("Escape");
+  ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+  EXPECT_EQ(testsupport::ReadBytes(folder.File("VX11.KJL")),
+            testsupport::ReadBytes(headless->folder.File("VX11.KJL")));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -27,6 +27,19 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;  // a stray continuation byte or an invalid lead
 }
 
+// Alt+0 .. Alt+9 from a terminal that sends Alt as the eighth bit (xterm's default): the digit
+// with 80h added, as that character in UTF-8 ("±" for Alt+1) or as the raw byte. The digit and
+// the bytes used; none for anything else. The reader asks for none of "°±²³´µ¶·¸¹" as text.
+std::optional<std::pair<std::uint8_t, std::size_t>> EighthBitDigit(std::string_view bytes) {
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first >= 0xB0 && first <= 0xB9) return std::make_pair(first - 0x80, std::size_t{1});
+  if (first == 0xC2 && bytes.size() >= 2) {
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    if (second >= 0xB0 && second <= 0xB9) return std::make_pair(second - 0x80, std::size_t{2});
+  }
+  return std::nullopt;
+}
+
 // The key a single byte below 80h types, with Alt when it came after an ESC.
 std::optional<Key> KeyFromByte(unsigned char byte, bool alt) {
   const Modifiers plain{.alt = alt};
@@ -168,6 +181,20 @@ std::size_t InputDecoder::DecodeOne(std::string_view bytes, bool expired,
       return 1;
     }
     if (bytes[1] == '[' || bytes[1] == 'O') return DecodeSequence(bytes, expired, out);
+    if (bytes[1] == kEsc && bytes.size() == 2 && !expired) return 0;  // what follows decides
+    if (bytes[1] == kEsc && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
+      // An ESC before a key's sequence is Alt, as rxvt sends Alt+F1 (ESC ESC [ 1 1 ~).
+      std::vector<InputEvent> inner;
+      const std::size_t used = DecodeSequence(bytes.substr(1), expired, inner);
+      if (used == 0) return 0;
+      for (InputEvent& event : inner) {
+        if (auto* key = std::get_if<Key>(&event)) {
+          if (const auto alt = WithAlt(*key)) *key = *alt;
+        }
+        out.push_back(std::move(event));
+      }
+      return used + 1;
+    }
     if (bytes[1] == kEsc) {  // Esc pressed twice: the first stands alone
       out.emplace_back(platform::PcKey(NamedKey::Esc, {}));
       return 1;
@@ -179,6 +206,10 @@ std::size_t InputDecoder::DecodeOne(std::string_view bytes, bool expired,
   if (lead < 0x80) {
     if (const auto key = KeyFromByte(lead, alt)) out.emplace_back(*key);
     return prefix + 1;
+  }
+  if (const auto digit = EighthBitDigit(bytes.substr(prefix))) {
+    out.emplace_back(platform::CharacterKey(digit->first, {.alt = true}));
+    return prefix + digit->second;
   }
   const std::size_t length = Utf8Length(lead);
   if (bytes.size() - prefix < length) {
