@@ -108,5 +108,48 @@ TEST_F(TerminalHost, UrxvtsFunctionKeysAndXtermsEighthBitAltSetAndOpenBookmarks)
             testsupport::ReadBytes(headless->folder.File("VX11.KJL")));
 }
 
+TEST_F(TerminalHost, UnderGnuScreenTheMouseIsOnlyThereWhenAskedFor) {
+  struct Case {
+    const char* what;
+    std::string environment;
+    std::string args;
+    const char* mouseFlags;  // tmux's mouse flags while the reader runs
+  };
+  // The pane is tmux's: TMUX is emptied where the reader is to be only in screen.
+  const Case cases[] = {
+      {"a plain terminal", "TMUX=", "s n 1", "111"},
+      {"under GNU screen", "TMUX= STY=4242.pts-1.host", "s n 1", "000"},
+      {"under GNU screen with --mouse", "TMUX= STY=4242.pts-1.host", "--mouse s n 1", "111"},
+      {"tmux started in screen", "STY=4242.pts-1.host", "s n 1", "111"},
+      {"--no-mouse", "TMUX=", "--no-mouse s n 1", "000"},
+  };
+  const auto headless = RunHeadless("text menu.txt\nkey Esc\n", {"s", "n", "1"});
+  for (const Case& c : cases) {
+    TempFolder folder;
+    WriteIssue(folder);
+    Session session(folder.Path().string(),
+                    ReaderCommand(folder, c.args, "COLORTERM=truecolor " + c.environment));
+    ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), c.what));
+    EXPECT_EQ(session.Format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"),
+              c.mouseFlags)
+        << c.what;
+    session.Keys("Escape");  // a lone Esc leaves the menu at once
+    ASSERT_TRUE(EndsAndGivesBack(session, folder, 0)) << c.what;
+  }
+}
+
+TEST_F(TerminalHost, ATerminalWithoutAnAlternateScreenIsLeftClean) {
+  const auto headless = RunHeadless("text menu.txt\nkey Esc\n", {"s", "n", "1"});
+  TempFolder folder;
+  WriteIssue(folder);
+  Session session(folder.Path().string(), ReaderCommand(folder, "s n 1"), 100, 30,
+                  "set -g alternate-screen off\n");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), "the main menu"));
+  session.Keys("Escape");
+  ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+  const std::string screen = session.Capture();
+  EXPECT_EQ(screen.find("Vexmorandil"), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -31,10 +31,13 @@ Options:
   --script=FILE                     the headless host's script (- for standard input)
   --adapter=vga|mono                the display adapter (default vga)
   --no-mouse                        no mouse driver
+  --mouse                           the mouse in the terminal also under GNU screen
+                                    (which then holds Esc back until the next key)
   --graphics=auto|halfblock|sixel|kitty
                                     how the terminal draws pictures (default auto:
                                     kitty or sixel graphics where the terminal has
                                     them, otherwise half blocks)
+  --colours=8|256|direct            the terminal's colours (default: what it says)
   --printer=PATH|"|COMMAND"         where printouts go (default VX11.PRN in the issue
                                     folder); |lp pipes each printout to lp
   --printer-charset=utf8|cp         the printout as UTF-8 text, or as the program's
@@ -107,6 +110,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.config.parameters.emplace_back(arg);  // the program's own letters
     } else if (arg == "--no-mouse") {
       options.config.mousePresent = false;
+      options.mouseAsked = false;
+    } else if (arg == "--mouse") {
+      options.config.mousePresent = true;
+      options.mouseAsked = true;
+    } else if (auto v = ValueOf(arg, "--colours")) {
+      if (*v != "8" && *v != "256" && *v != "direct") {
+        return Bad("unknown colours " + Quoted(*v) + " (8, 256 or direct)");
+      }
+      options.colours = *v;
     } else if (auto v = ValueOf(arg, "--frontend")) {
       if (*v == "sdl") {
         options.frontend = Frontend::Window;
@@ -152,7 +164,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return Bad("unknown option " + Quoted(arg));
     }
   }
-  if (options.frontend == Frontend::Automatic && !options.graphics.empty()) {
+  if (options.frontend == Frontend::Automatic &&
+      (!options.graphics.empty() || !options.colours.empty())) {
     options.frontend = Frontend::Terminal;
   }
   if (options.frontend == Frontend::Headless && options.script.empty()) {
@@ -163,6 +176,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (options.frontend != Frontend::Terminal && !options.graphics.empty()) {
     return Bad("--graphics is for the terminal frontend");
+  }
+  if (options.frontend != Frontend::Terminal && !options.colours.empty()) {
+    return Bad("--colours is for the terminal frontend");
   }
   return result;
 }

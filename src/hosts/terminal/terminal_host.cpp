@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "hosts/terminal/colour_query.h"
 #include "hosts/terminal/signals.h"
 
 namespace terminal {
@@ -27,7 +28,7 @@ timespec Timeout(Clock::duration left) {
 }  // namespace
 
 TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse,
-                           GraphicsChoice graphics)
+                           GraphicsChoice graphics, std::optional<ColourDepth> colours)
     : session_(std::move(session)),
       mouse_(mouse),
       output_(session_->Caps(), trace_),
@@ -38,7 +39,9 @@ TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse,
   InstallSignalHandlers(session_->Fd(), session_->Original(), session_->ResetSequence());
   SetTerminalTaken(true);
   MeasureTerminal();
-  if (pictures_.AsksTerminal()) AskTerminal();
+  if (colours) output_.SetDepth(*colours);
+  asksColours_ = !colours && output_.Depth() != ColourDepth::TrueColour;
+  if (pictures_.AsksTerminal() || asksColours_) AskTerminal();
   if (pictures_.ChooseMode()) output_.Repaint();
   if (!pictures_.DrawsImages()) trace_.Graphics(GraphicsModeName(GraphicsMode::HalfBlock));
 }
@@ -81,7 +84,11 @@ void TerminalHost::HandleSignals() {
 }
 
 void TerminalHost::AskTerminal() {
-  if (!session_->Write(TerminalPictures::kQuestions)) return;
+  std::string questions;
+  if (asksColours_) questions += kColourQuestions;
+  questions +=
+      pictures_.AsksTerminal() ? TerminalPictures::kQuestions : TerminalPictures::kLastQuestion;
+  if (!session_->Write(questions)) return;
   const auto end = Clock::now() + kAnswerWait;
   while (!pictures_.Answered() && !session_->Gone() && !closePending_) {
     const auto left = end - Clock::now();
@@ -101,6 +108,7 @@ void TerminalHost::ReadInput() {
 }
 
 void TerminalHost::TakeReport(const TerminalReport& report) {
+  if (asksColours_) output_.SetDepth(DepthFromAnswer(output_.Depth(), report));
   if (pictures_.TakeReport(report)) output_.Repaint();
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "hosts/terminal/colours.h"
 #include "hosts/terminal/frame_trace.h"
 #include "hosts/terminal/graphics_mode.h"
 #include "hosts/terminal/terminal_input.h"
@@ -18,9 +20,11 @@ namespace terminal {
 class TerminalHost : public platform::Host {
  public:
   // Takes the terminal; it is given back when the host is destroyed. Where `graphics` may draw
-  // images, the terminal is asked for its device attributes and cell size first (a short wait,
-  // keys typed meanwhile kept).
-  TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse, GraphicsChoice graphics);
+  // images, the terminal is asked for its device attributes and cell size first, and where
+  // `colours` is not given and its description names less than direct colour, for its name and
+  // colour capabilities (one short wait, nothing drawn, keys typed meanwhile kept).
+  TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse, GraphicsChoice graphics,
+               std::optional<ColourDepth> colours = std::nullopt);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -48,6 +52,7 @@ class TerminalHost : public platform::Host {
   std::unique_ptr<TerminalSession> session_;
   bool mouse_;
   bool closePending_ = false;
+  bool asksColours_ = false;  // the terminal's answers may give more colours
   FrameTrace trace_;
   TerminalOutput output_;
   TerminalPictures pictures_;

@@ -27,6 +27,13 @@ class TerminalOutput {
   void Forget();
   // Draw the whole screen at the next present (the picture's shape or mode changed).
   void Repaint() { repaint_ = true; }
+  // How many colours the terminal shows; a change draws the whole screen again.
+  ColourDepth Depth() const { return writer_.Depth(); }
+  void SetDepth(ColourDepth depth) {
+    if (depth == writer_.Depth()) return;
+    writer_.SetDepth(depth);
+    repaint_ = true;
+  }
 
   const TerminalSize& Size() const { return size_; }
   PageOrigin Origin() const { return origin_; }

@@ -31,7 +31,7 @@ bool TerminalPictures::TakeReport(const TerminalReport& report) {
     }
     return false;
   }
-  if (deviceAttributes_) return false;
+  if (report.kind != TerminalReport::Kind::DeviceAttributes || deviceAttributes_) return false;
   deviceAttributes_ = report.values;
   // An answer after the wait still counts: half blocks give way to sixels.
   return mode_ == GraphicsMode::HalfBlock && ChooseMode();

@@ -27,6 +27,7 @@ class TerminalPictures {
   // and answers in order, so that answer ends the wait).
   bool AsksTerminal() const;
   static constexpr std::string_view kQuestions = "\x1b[16t\x1b[c";
+  static constexpr std::string_view kLastQuestion = "\x1b[c";  // the device attributes alone
   bool Answered() const { return deviceAttributes_.has_value(); }
   // Takes one of the terminal's answers; whether the screen is to be drawn anew (the picture's
   // shape or the mode changed).
