@@ -18,7 +18,7 @@ if (typeof WebSocket === 'undefined' && !process.execArgv.includes('--experiment
 }
 
 const {serve} = require('./server.js');
-const {siteDir, siteFile, requireBuilt} = require('./support.js');
+const {pageModules, requireBuilt, siteDir, siteFile} = require('./support.js');
 
 const kLoads = 5;
 const kWindowMs = 10000;
@@ -39,9 +39,10 @@ function kib(bytes) {
 function sizes() {
   const lines = [];
   const total = {raw: 0, gz: 0, br: 0};
-  for (const kind of ['index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'VX11.DAT',
-                      'service_worker.js', 'manifest.webmanifest', 'icon.svg']) {
-    const file = siteFile(kind);
+  const modules = pageModules().map((name) => path.join(siteDir, name));
+  const others = ['index.html', 'vx11.js', 'vx11.wasm', 'VX11.DAT', 'service_worker.js',
+                  'manifest.webmanifest', 'icon.svg'].map(siteFile);
+  for (const file of [...others.slice(0, 1), ...modules, ...others.slice(1)]) {
     const size = (name) => (fs.existsSync(name) ? fs.statSync(name).size : 0);
     const raw = size(file);
     const gz = size(file + '.gz');

@@ -33,7 +33,7 @@ function serve(folder, port = 0, options = {}) {
     }
     fs.stat(file, (error, stat) => {
       if (error || !stat.isFile()) {
-        response.writeHead(404).end();
+        response.writeHead(404, {'Content-Type': types['.txt']}).end('not found');
         return;
       }
       requests.set(path.basename(file), (requests.get(path.basename(file)) || 0) + 1);

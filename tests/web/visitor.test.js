@@ -4,6 +4,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
 
@@ -225,6 +227,55 @@ test('a second visit works without a network', async () => {
     await press(page, 'End');
     await page.waitForFunction(() => !/Sor: +1 /.test(VX11.screenText().split('\n')[24]));
   });
+});
+
+// The site's files linked into a folder that holds other pages too, as a web server's folder
+// would.
+function folderWithOthers() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vx11-folder-'));
+  for (const name of fs.readdirSync(siteDir)) {
+    fs.symlinkSync(path.join(siteDir, name), path.join(folder, name));
+  }
+  fs.mkdirSync(path.join(folder, 'blog'));
+  fs.writeFileSync(path.join(folder, 'blog', 'post.html'), '<!doctype html><title>Post</title><p>A post.');
+  fs.writeFileSync(path.join(folder, 'notes.txt'), 'notes');
+  return folder;
+}
+
+test('once offline, the page answers only its own files: other addresses go to the server', async () => {
+  const folder = folderWithOthers();
+  const others = await serve(folder);
+  try {
+    await withBrowser(async ({page}) => {
+      await page.goto(others.url);
+      await answerPrompts(page);
+      await waitForScreen(page, 'LOGOUT');
+      await page.waitForFunction(() => VX11.archiveComplete());
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const cases = [
+        ['blog/post.html', 200, 'A post.'],
+        ['notes.txt', 200, 'notes'],
+        ['no-such-page', 404, 'not found'],
+        ['blog/', 404, 'not found'],
+      ];
+      for (const [address, status, text] of cases) {
+        const response = await page.goto(others.url + address);
+        assert.equal(response.status(), status, address);
+        assert.equal(response.fromServiceWorker(), false, `${address} came from the server`);
+        assert.equal((await page.textContent('body')).trim(), text, address);
+      }
+      for (const address of ['', 'index.html?adapter=mono']) {
+        const response = await page.goto(others.url + address);
+        assert.equal(response.fromServiceWorker(), true, `${address || 'the folder'} is the page`);
+        await page.waitForSelector('#display');
+      }
+    });
+  } finally {
+    await others.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
 });
 
 test('the wheel and a vertical swipe scroll an article as the arrow keys do', async () => {

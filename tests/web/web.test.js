@@ -10,8 +10,8 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, comparePngs, openKeysArticle, press, requireBuilt, runHeadless, screenText,
-  siteDir, storedFile, waitForScreen, withBrowser,
+  answerPrompts, comparePngs, openKeysArticle, pageModules, press, requireBuilt, runHeadless,
+  screenText, siteDir, storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
 let server;
@@ -56,11 +56,13 @@ test('the page loads its files and asks the first prompt', async (t) => {
     // names that carry their content's hash), and the page's icon.
     const unhashed = (name) => name.replace(/\.[0-9a-f]{12}\./, '.');
     const requested = new Set([...server.requests.keys()].map(unhashed));
-    for (const name of ['VX11.DAT', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm']) {
+    const modules = pageModules().map(unhashed);
+    assert.ok(modules.includes('page_state.js') && modules.includes('page_start.js'), modules);
+    for (const name of ['VX11.DAT', 'index.html', 'vx11.js', 'vx11.wasm', ...modules]) {
       assert.ok(requested.has(name), `${name} was fetched`);
     }
-    const known = ['VX11.DAT', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'icon.svg',
-                   'manifest.webmanifest', 'service_worker.js'];
+    const known = ['VX11.DAT', 'index.html', 'vx11.js', 'vx11.wasm', 'icon.svg',
+                   'manifest.webmanifest', 'service_worker.js', ...modules];
     assert.deepEqual([...requested].filter((name) => !known.includes(name)), []);
     const timing = await page.evaluate(() => VX11.timing);
     t.diagnostic(`first prompt ${timing.firstWait.toFixed(0)} ms after navigation`);

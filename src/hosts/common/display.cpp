@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/page_sizes.h"
 #include "platform/vga_palette.h"
+#include "platform/video_modes.h"
 
 namespace render {
 
@@ -65,7 +67,7 @@ struct TextContext {
 
 TextContext MakeTextContext(const platform::Pc& pc, const RenderOptions& options) {
   TextContext context{.pc = pc, .options = options};
-  context.mono = pc.VideoMode() == 7;
+  context.mono = pc.VideoMode() == platform::kMonoTextMode;
   // The Pc's DAC holds the sixteen text colours in its first entries in every mode.
   for (std::size_t c = 0; c < context.colours.size(); ++c) {
     context.colours[c] = DacColour(pc, static_cast<std::uint8_t>(c));
@@ -138,7 +140,7 @@ void DrawGraphicsMode(const platform::Pc& pc, Frame& frame) {
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = DacColour(pc, static_cast<std::uint8_t>(i));
   }
-  for (int i = 0; i < 64000; ++i) {
+  for (int i = 0; i < platform::kGraphicsBytes; ++i) {
     const Rgb c = colours[pixels[i]];
     frame.rgb[i * 3 + 0] = c.r;
     frame.rgb[i * 3 + 1] = c.g;

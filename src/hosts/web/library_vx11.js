@@ -1,5 +1,5 @@
 // The page's side of the browser host's calls (page_calls.h), linked into vx11.js. The work is
-// done by the page (page.js), which hands itself over as Module.vx11Page.
+// done by the page (page/*.js), which hands itself over as Module.vx11Page.
 mergeInto(LibraryManager.library, {
   // The one import that sleeps: Asyncify unwinds the reader here and the page's wake-up
   // rewinds it.

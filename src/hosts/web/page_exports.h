@@ -1,4 +1,4 @@
-// The functions the page calls (page.js): input events, the request to close, the screen's text,
+// The functions the page calls (page/*.js): input events, the request to close, the screen's text,
 // the open article as HTML. They reach the one running reader, set here for the length of its
 // run.
 #pragma once

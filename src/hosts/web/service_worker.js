@@ -4,8 +4,8 @@
 
 const files = @VX11_FILES@;
 const cacheName = 'vx11-' + files.version;
-const kept = ['./', 'manifest.webmanifest', files.page, files.program, files.wasm, files.icon]
-                 .concat(files.issue ? [files.issue] : []);
+const kept = ['./', 'manifest.webmanifest', files.program, files.wasm, files.icon]
+                 .concat(files.pages, files.issue ? [files.issue] : []);
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(kept)));
@@ -18,10 +18,17 @@ self.addEventListener('activate', (event) => {
           .map((name) => caches.delete(name)))));
 });
 
-async function fromCache(request) {
+// The page itself (its folder or its index.html, with any query) and the files above answer
+// from the copy; every other address in the folder is the server's.
+const scope = new URL(self.registration.scope);
+const ownFiles = new Set(kept.map((name) => new URL(name, scope).href));
+function isThePage(url) {
+  return url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html';
+}
+
+async function fromCache(request, url) {
   const cache = await caches.open(cacheName);
-  const url = new URL(request.url);
-  const isPage = request.mode === 'navigate' || url.pathname.endsWith('/index.html');
+  const isPage = isThePage(url);
   const cached = await cache.match(isPage ? './' : request, {ignoreSearch: isPage});
   if (!cached) return fetch(request);
   const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.get('Range') || '');
@@ -43,8 +50,8 @@ async function fromCache(request) {
 }
 
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET' || new URL(event.request.url).origin !== location.origin) {
-    return;
-  }
-  event.respondWith(fromCache(event.request));
+  const url = new URL(event.request.url);
+  if (event.request.method !== 'GET' || url.origin !== scope.origin) return;
+  if (!isThePage(url) && (url.search || !ownFiles.has(url.href))) return;
+  event.respondWith(fromCache(event.request, url));
 });

@@ -1,0 +1,52 @@
+// The page's own controls: the key bar, the on-screen keyboard, the text view, full screen, the
+// page menu, the restart button and the turn hint.
+'use strict';
+
+(() => {
+  const page = pageParts.page;
+  const parts = pageParts;
+  const {$, answersKey} = parts;
+
+  parts.connectControls = () => {
+    const canvas = parts.canvas;
+    const typing = $('typing');
+    for (const key of document.querySelectorAll('#bar [data-code]')) {
+      key.addEventListener('click', (event) => {
+        const modifiers = Number(key.dataset.modifiers || 0);
+        page.key(key.dataset.code, key.dataset.key || key.dataset.code, modifiers);
+        // A click or a tap gives the keyboard back to the reader; Enter on a focused button
+        // leaves the focus there.
+        if (event.detail > 0) canvas.focus();
+      });
+    }
+    $('keyboard').addEventListener('click', () => typing.focus());
+    $('reader-button').addEventListener('click', parts.toggleReaderView);
+    $('fullscreen').addEventListener('click', () => {
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else {
+        $('app').requestFullscreen().catch(() => {});
+      }
+      canvas.focus();
+    });
+    $('forget').addEventListener('click', () => {
+      try {
+        localStorage.removeItem(answersKey);
+      } catch (error) {
+        // nothing kept
+      }
+      $('forget').textContent = 'Elfelejtve: a következő indításkor kérdez';
+      $('forget').disabled = true;
+    });
+    $('restart').addEventListener('click', () => location.reload());
+    $('rotate-hint').addEventListener('click', () => {
+      $('rotate-hint').hidden = true;
+    });
+    const portrait = matchMedia('(orientation: portrait) and (max-width: 600px)');
+    const hint = () => {
+      $('rotate-hint').hidden = !portrait.matches;
+    };
+    portrait.addEventListener('change', hint);
+    hint();
+  };
+})();
