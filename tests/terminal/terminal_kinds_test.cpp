@@ -151,5 +151,42 @@ TEST_F(TerminalHost, ATerminalWithoutAnAlternateScreenIsLeftClean) {
   EXPECT_EQ(screen.find("Vexmorandil"), std::string::npos) << screen;
 }
 
+TEST_F(TerminalHost, InEightColoursAPictureKeepsItsColours) {
+  const IssueOptions logos{.logos = true, .greyBelow = true};
+  const auto headless = RunHeadless("key Space\ntext menu.txt\nkey Esc\n", {"s", "v", "1"}, logos);
+  TempFolder folder;
+  WriteIssue(folder, logos);
+  Session session(folder.Path().string(), ReaderCommand(folder, "--colours=8 s v 1"));
+  // Red above the split row, dark grey below. Eight colours have no dark grey background: the
+  // grey shows as full blocks in the bright black foreground, not as black.
+  constexpr std::int32_t kPalette = 0x1000000;
+  std::string last;
+  // Once faded in (the fade's darker steps are other colours).
+  const auto greyBelow = [&](const std::string& screen) {
+    const ShownColours c = ParseColours(screen, 100);
+    const auto lines = tmuxtest::Lines(session.Capture(), 100);
+    if (c.bg.size() < 30 || lines.size() < 30) return false;
+    for (int row = 17; row < 30; row += 4) {
+      for (int column = 10; column < 90; column += 9) {
+        if (c.fg[row][column] != (kPalette | 0) || lines[row][column] != U'\u2588') return false;
+      }
+    }
+    return true;
+  };
+  ASSERT_TRUE(session.WaitFor(greyBelow, last, true)) << last;
+  // Every cell's background is one of the eight.
+  const ShownColours c = ParseColours(session.Capture(true), 100);
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 10; column < 90; ++column) {
+      const std::int32_t bg = c.bg[row][column];
+      EXPECT_TRUE(bg >= kPalette && bg < (kPalette | 8)) << row << "," << column << ": " << bg;
+    }
+  }
+  session.Keys("Space");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), "the menu after the logo"));
+  session.Keys("Escape");
+  ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+}
+
 }  // namespace
 }  // namespace e2e

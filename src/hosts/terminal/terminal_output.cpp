@@ -103,7 +103,9 @@ void TerminalOutput::Draw(const platform::Pc& pc, TerminalPictures& pictures,
     std::fill(target_.cells.begin(), target_.cells.end(),
               Cell{U' ', kDefaultColour, RgbColour(0, 0, 0), 0});
   } else if (graphics) {
-    ComposePicture(pc.GraphicsMemory(), pc.Dac(), pictures.CellAspect(size_), target_);
+    ComposePicture(
+        pc.GraphicsMemory(), pc.Dac(), pictures.CellAspect(size_), target_,
+        writer_.Depth() == ColourDepth::Ansi8 ? HalfBlockColours::Eight : HalfBlockColours::Any);
   } else if (tooSmall) {
     ComposeTooSmall(target_);
   } else {
