@@ -38,6 +38,7 @@ Options (a value follows '=' or comes as the next word: --dir FOLDER):
   --no-mouse        no mouse driver
   --mouse           the mouse in the terminal also under GNU screen (which then
                     holds Esc back until the next key)
+  --ask             ask the three questions of the first start again
   --graphics=auto|halfblock|sixel|kitty
                     how the terminal draws pictures (default auto: kitty or
                     sixel graphics where the terminal has them, otherwise half
@@ -59,11 +60,11 @@ Options (a value follows '=' or comes as the next word: --dir FOLDER):
 Keys: the arrows, Home, End, PgUp, PgDn, Enter and Esc; the mouse works too
 (left button chooses, right button goes back). Esc in the main menu, or its
 LOGOUT row, leaves the reader; Ctrl+C leaves from anywhere. F1 shows the keys of
-the screen, F2 the list of bookmarks, F3 or Ctrl+F searches the issue. In an
-article P prints it and K shows its picture; Ctrl+F1..F10 (or Shift+F1..F10)
-set a bookmark, Alt+F1..F10 (or Alt+1..Alt+0) open one from a menu. In the
-window F12 saves a screenshot (vx11-NNNN.png in the current folder) and
-Alt+Enter switches full screen.
+the screen, F2 the list of bookmarks, F3 or Ctrl+F searches the issue (then
+F3 / Shift+F3: the next / previous hit). In an article P prints it and K shows
+its picture; Ctrl+F1..F10 (or Shift+F1..F10) set a bookmark, Alt+F1..F10 (or
+Alt+1..Alt+0) open one from a menu. In the window F12 saves a screenshot
+(vx11-NNNN.png in the current folder) and Alt+Enter switches full screen.
 
 Environment:
   XDG_STATE_HOME    the user's state folder (default ~/.local/state): its vx11/
@@ -164,6 +165,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return Bad("unknown colours " + Quoted(*v) + " (8, 256 or direct)");
       }
       options.colours = *v;
+    } else if (arg == "--ask") {
+      options.config.askAgain = true;
     } else if (auto v = Value("--frontend")) {
       if (*v == "sdl") {
         options.frontend = Frontend::Window;

@@ -1,15 +1,24 @@
 // The terminal host's trace file.
 #include "hosts/terminal/frame_trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
+
+#include "platform/safe_create.h"
 
 namespace terminal {
 
 FrameTrace::FrameTrace() {
   if (const char* path = std::getenv("VX11_TERMINAL_TRACE"); path && *path) {
-    file_ = std::fopen(path, "a");
+    // Appended to as a plain file only, never through a link.
+    const int fd =
+        platform::OpenForAppending(AT_FDCWD, path, 0666, platform::AppendTarget::PlainFile);
+    if (fd >= 0 && ::fcntl(fd, F_SETFL, O_APPEND) == 0) file_ = ::fdopen(fd, "a");
+    if (fd >= 0 && !file_) ::close(fd);
   }
 }
 
