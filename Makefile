@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libchafa-dev nettle-dev
 DEBIAN_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
   tmux xvfb xdotool clang libclang-rt-14-dev imagemagick netpbm xterm \
-  desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer clang-format
+  desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer clang-format clang-tidy
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian
 PACKAGE_DIR := build/package
 ISSUE_DIR := build/release/issue
@@ -16,7 +16,7 @@ FRONTEND ?=
 ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
-  install format format-check clean screenshots \
+  install format format-check tidy tidy-changed clean screenshots \
   web-deps web-test-deps web web-test web-measure site site-test
 
 all: build
@@ -176,6 +176,26 @@ format:
 format-check: deps
 	find src tests tools issue bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | \
 	  xargs -0 clang-format --dry-run --Werror
+
+# clang-tidy with the checks of .clang-tidy on the dev build's files. `tidy` checks them all
+# (some minutes); `tidy-changed` only the sources changed since the merge base with TIDY_BASE
+# (a changed header brings the source of the same name), or since the last commit when there
+# is no such branch or HEAD is on it (a merge then brings all it merged), which is what CI runs.
+TIDY_FOLDERS := src tools issue tests bench
+TIDY_BASE ?= main
+tidy: build
+	run-clang-tidy -p build/dev -j $(JOBS) -quiet $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_FOLDERS)))
+
+tidy-changed: build
+	@base=$$(git merge-base HEAD $(TIDY_BASE) 2>/dev/null); \
+	if [ -z "$$base" ] || [ "$$base" = "$$(git rev-parse HEAD)" ]; then \
+	  base=$$(git rev-parse -q --verify HEAD~1); \
+	fi; \
+	if [ -z "$$base" ]; then $(MAKE) --no-print-directory tidy; exit $$?; fi; \
+	files=$$(git diff --name-only $$base -- $(TIDY_FOLDERS) | grep -E '\.(cpp|h)$$' | \
+	  sed 's/\.h$$/.cpp/' | sort -u | while read -r f; do [ -f "$$f" ] && echo "$(CURDIR)/$$f"; done); \
+	if [ -z "$$files" ]; then echo "tidy: no changed sources since $$base"; exit 0; fi; \
+	run-clang-tidy -p build/dev -j $(JOBS) -quiet $$files
 
 clean:
 	rm -rf build

@@ -143,7 +143,9 @@ void StartUp(Program& program) {
   // Initialisation: the screen library keeps a text mode, the archive reads its directory
   // (a missing or foreign archive ends the run here), the printer channel opens.
   const std::uint8_t mode = program.pc.VideoMode();
-  if (mode != 7 && mode > 3) program.pc.SetVideoMode(platform::kColourTextMode);
+  if (mode != platform::kMonoTextMode && mode > platform::kColourTextMode) {
+    program.pc.SetVideoMode(platform::kColourTextMode);
+  }
   InitArchiveOrSayWhere(program);
   ReadContentsOrRefuse(program);
   screen::NoteBuildError(program);

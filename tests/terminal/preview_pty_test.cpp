@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "probe/pty_session.h"
 #include "support/archive_builder.h"
 #include "support/pcx_fixture.h"
+#include "support/pty_session.h"
 #include "support/scenario.h"
 
 #ifdef VX11PACK_BINARY
 
 namespace {
 
-using probe::Clock;
-using probe::PtySession;
+using testsupport::Clock;
+using testsupport::PtySession;
 using testsupport::TempFolder;
 
 const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
