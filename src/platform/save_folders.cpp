@@ -92,15 +92,16 @@ int OpenPlainForAppend(int dirFd, const char* name, mode_t mode) {
 }
 
 // The reader's files the state folder may hold for an issue folder that could not take them,
-// and how they go back: a settings file already in the folder wins as a whole; bookmarks go
-// record by record, a record the folder's file sets winning over the state folder's.
+// and how they go back: a settings file already in the folder wins as a whole, unless it is cut
+// short and so cannot be read in full; bookmarks go record by record, a record the folder's file
+// sets winning over the state folder's.
 struct MergeRule {
   const char* name;
   std::size_t recordBytes;  // 0: the file as a whole
   std::size_t fileBytes;    // what of the file counts
 };
 constexpr MergeRule kMergedFiles[] = {
-    {kSettingsFileName, 0, 0},
+    {kSettingsFileName, 0, kSettingsFileBytes},
     {kBookmarkFileName, kBookmarkRecordBytes, kBookmarkFileBytes},
 };
 
@@ -245,7 +246,8 @@ void SaveFolders::MergeBackOnce() {
     const std::filesystem::path file = IssuePath(rule.name);
     const std::optional<std::vector<std::uint8_t>> ours = ReadPlain(AT_FDCWD, file.c_str());
     std::vector<std::uint8_t> merged = *theirs;
-    if (ours) merged = rule.recordBytes == 0 ? *ours : MergeRecords(*ours, *theirs, rule);
+    if (ours && rule.recordBytes != 0) merged = MergeRecords(*ours, *theirs, rule);
+    if (ours && rule.recordBytes == 0 && ours->size() >= rule.fileBytes) merged = *ours;
     if (!ours || merged != *ours) {
       struct stat st {};
       const bool exists = ::lstat(file.c_str(), &st) == 0;
