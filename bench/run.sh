@@ -32,6 +32,7 @@ cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
   [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
+  [[ -n ${MEMORY:-} && $MEMORY != "$WORK" ]] && rm -rf "$MEMORY"
 }
 trap cleanup EXIT
 
@@ -103,9 +104,11 @@ printf 'text %s\n' "$WORK/menu.txt" >"$WORK/menu.script"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --version >"$WORK/version.txt"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/menu.script" \
   --dir="$NOLOGO" >"$WORK/headless.txt"
-# The same with the dump thrown away: rewriting an existing file makes ext4 write it out at the
-# close (its guard for files replaced by truncation), which is the disk's time, not the start's.
-printf 'text /dev/null\n' >"$WORK/null.script"
+# The same with the dump kept off the disk: a dump is a plain file renamed over the last one,
+# which makes ext4 write it out (its guard for files replaced by a rename), the disk's time, not
+# the start's. A dump is never written into a device, so it goes to a file in memory instead.
+MEMORY=$(mktemp -d "/dev/shm/vx11-bench.XXXXXX" 2>/dev/null || echo "$WORK")
+printf 'text %s\n' "$MEMORY/menu.txt" >"$WORK/null.script"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/null.script" \
   --dir="$NOLOGO" >"$WORK/headless-null.txt"
 # Start-up against the cheapest process there is: the same machine's /bin/true, measured now.
@@ -122,7 +125,7 @@ if grep -q LOGOUT "$WORK/menu.txt" 2>/dev/null; then
     "$h ms (×$r)" "—" "the dump rewrites a file"
   h=$(value wall_ms_median "$WORK/headless-null.txt")
   r=$(ratio "$h" "$TRUE_MS")
-  row "Start-up to the first menu and exit, headless, the dump to /dev/null" \
+  row "Start-up to the first menu and exit, headless, the dump in memory (/dev/shm)" \
     "$h ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
   if [[ -n $OWNTABLE ]]; then
     "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/null.script" \

@@ -300,6 +300,13 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
 
   const fs::path& dumps = headlessIssue.Path();
   ExpectWindowShows(dumps / "prompt.png", "prompt");
+  // Where the screenshot went shows in the title bar, where the window's user looks.
+  std::string title;
+  EXPECT_TRUE(WaitUntil([&] {
+    title = Xdotool("getwindowname " + window);
+    return title.find("screenshot ") != std::string::npos &&
+           title.find(".png") != std::string::npos;
+  })) << title;
   Xdotool("type sv1");
   ExpectWindowShows(dumps / "logo.png", "logo");
   Xdotool("key Return");
