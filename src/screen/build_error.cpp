@@ -23,7 +23,7 @@ void DrawBuildError(Program& program) {
   const std::uint8_t bar = program.settings.Scheme.BarColour;
   bool ended = false;
   for (int c = 1; c <= platform::kPageColumns; ++c) {
-    const std::size_t i = static_cast<std::size_t>(c - 1);
+    const auto i = static_cast<std::size_t>(c - 1);
     ended = ended || i >= read.count || line[i] == '\r' || line[i] == '\n';
     PutCell(program, c, platform::kPageRows, ended ? ' ' : line[i], bar);
   }

@@ -49,7 +49,7 @@ void DrawArticleTitleBar(Program& program, std::span<const std::uint8_t> title) 
   // A space, then the name from column 2.
   const auto name = IssueName(program);
   for (int c = 1; c <= platform::kPageColumns; ++c) {
-    const std::size_t i = static_cast<std::size_t>(c - 2);
+    const auto i = static_cast<std::size_t>(c - 2);
     PutCell(program, c, 1, c >= 2 && i < name.size() ? name[i] : ' ', bar);
   }
   // Right-aligned so that the last character lands in column 79; column 80 stays a blank.

@@ -64,6 +64,7 @@ TEST(ContentsText, EveryMistakeIsReportedAtItsPlaceInOneRun) {
       "t.txt:1:7: error: the issue's name is 21 characters long, over 15",
       "t.txt:4:1: error: position 1 is already used on line 3",
       "t.txt:8:1: error: the position must be 1..100, not '101'",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message over two lines
       "t.txt:9:5: error: expected the row's menu number 1..100, not '0' (or a line 'name', "
       "'logo', 'parent' or 'series')",
       "t.txt:10:18: error: the target is 21 characters long, over 20",

@@ -391,7 +391,7 @@ void Compiler::CheckTarget(const SourceRow& source, const std::array<bool, 101>&
   const archive::ContentsRow& row = source.row;
   const Bytes target(row.target.View().begin(), row.target.View().end());
   const std::string& shown = source.targetText;
-  const auto needEntry = [&](Bytes name, EntryKind kind, const std::string& nameShown) {
+  const auto needEntry = [&](const Bytes& name, EntryKind kind, const std::string& nameShown) {
     const auto it = entries_.find(name);
     if (it == entries_.end()) {
       Error(source.targetAt, "the target " + Quoted(nameShown) + " is not in the manifest");
@@ -564,9 +564,10 @@ std::optional<archive::IssueContents> Compiler::Finish() {
     // A plain copy: clang 14 cannot capture a structured binding in a lambda.
     const auto position = rowPosition;
     if (source.row.kind != kPictureSeries) continue;
-    const bool own = std::any_of(series_.begin(), series_.end(), [&](const SourceSeries& s) {
-      return s.series.position == position;
-    });
+    // A copy, since clang 14 cannot capture a structured binding.
+    const auto at = position;
+    const bool own = std::any_of(series_.begin(), series_.end(),
+                                 [at](const SourceSeries& s) { return s.series.position == at; });
     if (own) continue;
     for (const std::string& name : DefaultSeriesPictures()) {
       const auto it = entries_.find(Bytes(name.begin(), name.end()));

@@ -192,6 +192,7 @@ int Preview(const fs::path& manifest, const std::vector<std::string>& readerOpti
   std::vector<std::string> args = {reader, "--dir=" + scratch->string(), "--reload-archive"};
   args.insert(args.end(), readerOptions.begin(), readerOptions.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   // The reader takes the terminal's keys; Ctrl+C there is the reader's, not the preview's.
