@@ -67,10 +67,14 @@ for kind in nologo vga; do
 done
 NOLOGO=$WORK/nologo
 VGA=$WORK/vga
-# And one with no settings at all: the first question, with its blinking cursor.
-QUESTION=$WORK/question
-mkdir -p "$QUESTION"
-ln -s "$DAT" "$QUESTION/VX11.DAT"
+# And one with no settings at all, fresh for each run (a run that ends saves its settings): the
+# first question, with its blinking cursor.
+question_folder() {
+  local folder=$WORK/question$1
+  mkdir -p "$folder"
+  ln -sf "$DAT" "$folder/VX11.DAT"
+  echo "$folder"
+}
 
 # ---------------------------------------------------------------- the hot paths
 log "Google Benchmark: the hot paths"
@@ -284,7 +288,7 @@ else
   idles=()
   wakeups=()
   for ((i = 1; i <= IDLE_RUNS; i++)); do
-    SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$QUESTION" >/dev/null 2>&1 &
+    SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --ask --dir="$(question_folder "$i")" >/dev/null 2>&1 &
     pid=$!
     if window_of "$pid" >/dev/null; then
       sleep 2
