@@ -3,12 +3,14 @@
 
 #include <cstddef>
 
+#include "platform/file_names.h"
+
 struct Program;
 
 namespace settings {
 
-inline constexpr const char* kSettingsFileName = "VX11.CFG";
-inline constexpr std::size_t kSettingsFileSize = 268;
+inline constexpr const char* kSettingsFileName = platform::kSettingsFileName;
+inline constexpr std::size_t kSettingsFileSize = platform::kSettingsFileBytes;
 
 // True when the whole file was read. Sets LoadFailed when its colour part was not read whole, a
 // missing file among them.

@@ -9,7 +9,7 @@
 
 namespace {
 
-hosts::CommandLine Parse(std::vector<std::string> args) {
+hosts::CommandLine Parse(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"vx11"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   return hosts::ParseCommandLine(static_cast<int>(argv.size()), argv.data());

@@ -125,8 +125,8 @@ class SiteBuilder {
     WritePages(root);
     std::string tree;
     TreeHtml(root.children, 1, tree);
-    Write("index.html", AsBytes(IndexHtml(tree, options_.readerLink)));
-    Write("kereses.html", AsBytes(SearchHtml()));
+    Write("index.html", AsBytes(IndexHtml(tree, options_.readerLink, IssueNameText())));
+    Write("kereses.html", AsBytes(SearchHtml(IssueNameText())));
     Write("kereses.js", AsBytes(SearchScript()));
     Write("kereses-index.js", AsBytes(search_.Script()));
     WriteFontAndStyle();
@@ -134,6 +134,8 @@ class SiteBuilder {
   }
 
  private:
+  std::string IssueNameText() const { return Utf8(reader_.IssueName()); }
+
   const shell::MenuRow& Row(int position) const {
     return reader_.MenuTable()[static_cast<std::size_t>(position)];
   }
@@ -162,8 +164,8 @@ class SiteBuilder {
           node.kind = NodeKind::Picture;
           node.pictures.push_back(target);
           if (row.Kind == shell::KindPictureSeries) {
-            for (const char* name : {"ADD2.PCX", "ADD3.PCX", "ADD4.PCX", "ADD5.PCX"}) {
-              node.pictures.push_back(AsBytes(name));
+            for (Bytes& name : reader_.SeriesPictures(position)) {
+              node.pictures.push_back(std::move(name));
             }
           }
           break;
@@ -304,6 +306,7 @@ class SiteBuilder {
       lines = std::vector<Bytes>{};
     }
     ArticleView view;
+    view.issueName = IssueNameText();
     view.title = node.title;
     view.lines = std::move(*lines);
     view.scheme = &reader_.DefaultScheme();
@@ -324,6 +327,7 @@ class SiteBuilder {
   void WritePicturePage(const Node& node, std::optional<PageLink> previous,
                         std::optional<PageLink> next, const PageLink& contents) {
     PictureView view;
+    view.issueName = IssueNameText();
     view.title = node.title;
     const std::size_t count = node.pictures.size();
     for (std::size_t i = 0; i < count; ++i) {

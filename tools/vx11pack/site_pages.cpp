@@ -52,14 +52,14 @@ std::string EscapeHtml(const std::string& utf8) {
   return out;
 }
 
-std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex) {
+std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex,
+                     const std::string& issueName) {
+  const std::string name = EscapeHtml(issueName);
   std::string html = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  html += "<title>" +
-          (isIndex ? std::string(kIssueName) : EscapeHtml(titleUtf8) + " – " + kIssueName) +
-          "</title>\n";
+  html += "<title>" + (isIndex ? name : EscapeHtml(titleUtf8) + " – " + name) + "</title>\n";
   html += "<link rel=\"stylesheet\" href=\"vx11.css\">\n</head>\n<body>\n";
-  html += "<header><a href=\"index.html\">" + std::string(kIssueName) +
+  html += "<header><a href=\"index.html\">" + name +
           "</a><a href=\"kereses.html\">Keresés</a></header>\n";
   html += "<main>\n" + body + "</main>\n</body>\n</html>\n";
   return html;
@@ -75,7 +75,7 @@ std::string ArticleHtml(const ArticleView& view) {
   body += "</pre></div>\n";
   if (view.picture) body += Figure(*view.picture, "");
   body += Pager(view.previous, view.contents, view.next);
-  return PageHtml(view.title, body, false);
+  return PageHtml(view.title, body, false, view.issueName);
 }
 
 std::string PictureHtml(const PictureView& view) {
@@ -84,21 +84,22 @@ std::string PictureHtml(const PictureView& view) {
     body += Figure(image, view.images.size() > 1 ? image.alt : "");
   }
   body += Pager(view.previous, view.contents, view.next);
-  return PageHtml(view.title, body, false);
+  return PageHtml(view.title, body, false, view.issueName);
 }
 
-std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink) {
-  std::string body = "<h1>" + std::string(kIssueName) + "</h1>\n";
+std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink,
+                      const std::string& issueName) {
+  std::string body = "<h1>" + EscapeHtml(issueName) + "</h1>\n";
   if (readerLink) {
     body += "<p class=\"reader-link\"><a href=\"" + EscapeHtml(*readerLink) +
             "\">Az újság az interaktív olvasóban</a></p>\n";
   }
   // The main menu is menu 1: its rows link back to it as to any other menu.
   body += "<nav class=\"toc\" id=\"menu-1\" aria-label=\"Tartalom\">\n" + tree + "</nav>\n";
-  return PageHtml(kIssueName, body, true);
+  return PageHtml(issueName, body, true, issueName);
 }
 
-std::string SearchHtml() {
+std::string SearchHtml(const std::string& issueName) {
   std::string body = "<h1>Keresés</h1>\n";
   body += "<form class=\"search\" id=\"search\" role=\"search\" action=\"kereses.html\">";
   body += "<label for=\"q\">Szavak:</label><input id=\"q\" name=\"q\" type=\"search\" ";
@@ -108,7 +109,7 @@ std::string SearchHtml() {
   body += "<ol id=\"results\" class=\"results\"></ol>\n";
   body += "<noscript><p>A kereséshez JavaScript kell.</p></noscript>\n";
   body += "<script src=\"kereses-index.js\"></script>\n<script src=\"kereses.js\"></script>\n";
-  return PageHtml("Keresés", body, false);
+  return PageHtml("Keresés", body, false, issueName);
 }
 
 }  // namespace vx11pack

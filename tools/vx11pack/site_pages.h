@@ -11,6 +11,7 @@
 
 namespace vx11pack {
 
+// The name of an issue without a table of contents of its own.
 inline constexpr const char* kIssueName = "Vexmorandil XI.";
 
 // A link to another page of the site.
@@ -29,7 +30,8 @@ std::string EscapeHtml(const std::string& utf8);
 
 // The frame every page shares: language, character set, viewport, title and style sheet, the
 // header with the way back to the contents and to the search.
-std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex);
+std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex,
+                     const std::string& issueName = kIssueName);
 
 struct ArticleView {
   std::string title;         // UTF-8
@@ -37,7 +39,8 @@ struct ArticleView {
   const settings::ColourScheme* scheme = nullptr;
   std::optional<PictureImage> picture;
   std::optional<PageLink> previous, next;
-  PageLink contents;  // the article's menu in the contents
+  PageLink contents;                   // the article's menu in the contents
+  std::string issueName = kIssueName;  // UTF-8
 };
 std::string ArticleHtml(const ArticleView& view);
 
@@ -46,13 +49,15 @@ struct PictureView {
   std::vector<PictureImage> images;  // one, or the pictures of a series in order
   std::optional<PageLink> previous, next;
   PageLink contents;
+  std::string issueName = kIssueName;  // UTF-8
 };
 std::string PictureHtml(const PictureView& view);
 
 // `tree` is the contents' nested list, ready made; `readerLink` the interactive reader's
 // address when it is deployed beside the site.
-std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink);
+std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink,
+                      const std::string& issueName = kIssueName);
 
-std::string SearchHtml();
+std::string SearchHtml(const std::string& issueName = kIssueName);
 
 }  // namespace vx11pack

@@ -54,6 +54,8 @@ Options (a value follows '=' or comes as the next word: --dir FOLDER):
   --dir=FOLDER      the issue folder (default: the current folder when it holds
                     VX11.DAT, otherwise the installed sample issue); a leading
                     ~ is the home folder, also in --dir=~/issue
+  --reload-archive  show VX11.DAT anew at the next screen whenever it is
+                    rebuilt (vx11pack preview starts the reader so)
   -h, --help        this text
   -V, --version     the version
 
@@ -167,6 +169,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.colours = *v;
     } else if (arg == "--ask") {
       options.config.askAgain = true;
+    } else if (arg == "--reload-archive") {
+      options.config.reloadArchive = true;
     } else if (auto v = Value("--frontend")) {
       if (*v == "sdl") {
         options.frontend = Frontend::Window;
