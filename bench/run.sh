@@ -79,10 +79,14 @@ if [[ -x $PACK ]] && "$PACK" extract "$DAT" -o "$WORK/project" >/dev/null &&
 else
   OWNTABLE=
 fi
-# And one with no settings at all: the first question, with its blinking cursor.
-QUESTION=$WORK/question
-mkdir -p "$QUESTION"
-ln -s "$DAT" "$QUESTION/VX11.DAT"
+# And one with no settings at all, fresh for each run (a run that ends saves its settings): the
+# first question, with its blinking cursor.
+question_folder() {
+  local folder=$WORK/question$1
+  mkdir -p "$folder"
+  ln -sf "$DAT" "$folder/VX11.DAT"
+  echo "$folder"
+}
 
 # ---------------------------------------------------------------- the hot paths
 log "Google Benchmark: the hot paths"
@@ -306,7 +310,7 @@ else
   idles=()
   wakeups=()
   for ((i = 1; i <= IDLE_RUNS; i++)); do
-    SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$QUESTION" >/dev/null 2>&1 &
+    SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --ask --dir="$(question_folder "$i")" >/dev/null 2>&1 &
     pid=$!
     if window_of "$pid" >/dev/null; then
       sleep 2
