@@ -560,9 +560,7 @@ std::optional<archive::IssueContents> Compiler::Finish() {
     contents.series.push_back(source.series);
   }
   // A series row without pictures of its own shows the four of the first issue.
-  for (const auto& [rowPosition, source] : rows_) {
-    // A plain copy: clang 14 cannot capture a structured binding in a lambda.
-    const auto position = rowPosition;
+  for (const auto& [position, source] : rows_) {
     if (source.row.kind != kPictureSeries) continue;
     // A copy, since clang 14 cannot capture a structured binding.
     const auto at = position;
