@@ -47,6 +47,13 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
          assert.equal(seen.canvasWidth, seen.width, 'the screen uses the full width');
          assert.ok(seen.devicePixels / 720 > 1, 'more than one device pixel per pixel');
          assert.ok(seen.hint, 'a hint suggests turning the phone');
+         // The turn hint lies over the screen: hiding it moves nothing.
+         const canvasTop = () => page.evaluate(() =>
+           document.getElementById('display').getBoundingClientRect().top);
+         const before = await canvasTop();
+         await page.click('#rotate-hint');
+         await page.waitForSelector('#rotate-hint', {state: 'hidden'});
+         assert.equal(await canvasTop(), before, 'the screen stays where it was');
          for (const key of seen.keys) {
            assert.ok(key.left >= 0 && key.right <= seen.width && key.top >= 0 &&
                      key.bottom <= seen.height, `${key.label} inside the view`);
@@ -91,6 +98,45 @@ test('on a slow network the loading line shows at once and the prompt does not w
     await whole.close();
   }
 });
+
+test('a first visit: the prompts are answered by buttons with their keys, the logo has a hint, and ? shows the keys',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url);
+         const answers = async () => page.$$eval('#answers-buttons button',
+                                                 (buttons) => buttons.map((b) => b.textContent));
+         const cases = [
+           ['Mono vagy Színes mód?', ['M Mono', 'S Színes'], 'S Színes'],
+           ['VGA vagy nem?', ['V VGA', 'N Nem'], 'V VGA'],
+           ['Karakterkészlet[1,2,3,4]?',
+            ['1 1. készlet', '2 2. készlet', '3 3. készlet', '4 4. készlet'], '1 1. készlet'],
+         ];
+         for (const [question, buttons, chosen] of cases) {
+           await waitForScreen(page, question);
+           await page.waitForFunction((q) => document.getElementById('answers-question')
+                                                 .textContent === q, question);
+           assert.deepEqual(await answers(), buttons, question);
+           const screen = await page.locator('#display').boundingBox();
+           const box = await page.locator('#answers').boundingBox();
+           assert.ok(box.y >= screen.y + screen.height, 'the answers are under the screen');
+           await page.getByRole('button', {name: chosen}).click();
+         }
+         // The logo waits for a key or a tap; the hint says so, the answers are gone.
+         await page.waitForSelector('#logo-hint:not([hidden])');
+         assert.equal(await page.isHidden('#answers'), true);
+         assert.match(await page.textContent('#logo-hint'), /Tap or press any key/);
+         await page.click('#logo-hint');
+         await waitForScreen(page, 'LOGOUT');
+         await page.waitForSelector('#logo-hint[hidden]', {state: 'attached'});
+         // The legend of keys, in Hungarian and English, closed by Esc.
+         await page.click('#legend-button');
+         await page.waitForSelector('#legend[open]');
+         assert.match(await page.textContent('#legend'), /könyvjelző letétele[\s\S]*set a bookmark/);
+         await page.keyboard.press('Escape');
+         await page.waitForSelector('#legend:not([open])', {state: 'attached'});
+         assert.match(await screenText(page), /LOGOUT/, 'Esc closed the legend, not the menu');
+       });
+     });
 
 test('the answers are remembered, and the page menu forgets them', async () => {
   await withBrowser(async ({page}) => {
@@ -139,6 +185,39 @@ test('the address keeps the article and its line, and Back acts as Esc', async (
     });
   });
 });
+
+test('a link opened in a fresh browser skips the logo, keeps its address and opens the article',
+     async () => {
+       await withBrowser(async ({page}) => {
+         // The answers come with the address (VGA: the logo is shown), so no key is pressed.
+         const link = server.url + '?arg=s&arg=v&arg=1#cikk=69:21';
+         await page.goto(link);
+         assert.equal(await page.evaluate(() => location.hash), '#cikk=69:21');
+         await waitForScreen(page, 'Sor:   21');
+         assert.match(await screenText(page), /Billentyűk és egérgombok: az olvasó használata/);
+         assert.equal(await page.evaluate(() => location.hash), '#cikk=69:21');
+         assert.equal(await page.title(),
+                      'Billentyűk és egérgombok: az olvasó használata · Vexmorandil XI.');
+         await press(page, 'Escape');
+         await waitForScreen(page, 'Receptsarok: bitleves');
+         await page.waitForFunction(() => document.title === 'Vexmorandil XI.');
+       });
+     });
+
+test('a link to a place that opens no article is dropped from the address at the menu',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url + '?arg=s&arg=n&arg=1#cikk=99:3');
+         await waitForScreen(page, 'LOGOUT');
+         await page.waitForFunction(() => location.hash === '');
+         // Bookmark 1 pointed at the link for that one key only.
+         await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+         assert.equal(await page.evaluate(() => {
+           const kept = VX11.keptFile('VX11.KJL');
+           return !kept || kept[0] === 0;
+         }), true, 'bookmark 1 is still empty');
+       });
+     });
 
 function statusOf(text) {
   return text.split('\n')[24];
@@ -198,6 +277,15 @@ test('Tab reaches the key bar, the screen is there as text, and the article as H
     const labels = await page.$$eval('#bar [data-modifiers]', (keys) =>
       keys.map((k) => k.getAttribute('aria-label')));
     assert.ok(labels.includes('Könyvjelző 1 letétele') && labels.includes('Könyvjelző 1 megnyitása'));
+    // A control's name holds the text it shows, so that speaking what one sees reaches it.
+    const mismatched = await page.$$eval('#bar button', (buttons) => buttons
+        .filter((b) => b.getAttribute('aria-label') && b.textContent.trim() &&
+                !b.getAttribute('aria-label').toLowerCase().includes(
+                    b.textContent.trim().toLowerCase()) && /\w/.test(b.textContent))
+        .map((b) => b.textContent.trim()));
+    assert.deepEqual(mismatched, []);
+    assert.equal(await page.evaluate(() => document.getElementById('bar').closest('main') !== null),
+                 true, 'the key bar is in the main landmark');
     await page.focus('#display');
     await openKeysArticle(page);
     await page.click('#reader-button');

@@ -101,6 +101,9 @@
     paint(region);
   };
 
+  // Whether the screen is in mode 13h (a picture) rather than text.
+  parts.graphicsMode = () => Boolean(source) && source.width === 320;
+
   // The canvas and its box, laid out again whenever the box changes size.
   parts.attachScreen = () => {
     canvas = $('display');

@@ -13,6 +13,7 @@
   let settledVersion = -1;
   function settled() {
     if (!page.running) return;
+    parts.deepLink.checkOpened();
     parts.storeBookmarksIfChanged();
     const version = Module._vx11_screen_version();
     if (version === settledVersion) return;  // a blink changes no text
@@ -26,6 +27,7 @@
       spokenLines = lines;
       $('spoken').textContent = changed.map((line) => line.trim()).join('\n');
     }
+    parts.followScreen(text);
     parts.followArticle();
     parts.rememberAnswers();
     parts.deepLink.tryOpen();
