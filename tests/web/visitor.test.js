@@ -71,7 +71,37 @@ async function slowNetwork(page, context) {
     offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
     uploadThroughput: 750e3 / 8 * 0.9,
   });
+  return cdp;
 }
+
+test('a bare server (no compression, no ranges): the first prompt needs at most 300 KB', async (t) => {
+  const bare = await serve(siteDir, 0, {ranges: false, compress: false});
+  try {
+    await withBrowser(async ({page, context}) => {
+      const cdp = await slowNetwork(page, context);
+      // The bytes on the wire by request: what has arrived, or all of it once finished.
+      const received = new Map();
+      cdp.on('Network.dataReceived', (event) => {
+        received.set(event.requestId, (received.get(event.requestId) || 0) + event.encodedDataLength);
+      });
+      cdp.on('Network.loadingFinished', (event) => {
+        received.set(event.requestId, event.encodedDataLength);
+      });
+      await page.goto(bare.url, {waitUntil: 'commit'});
+      await waitForScreen(page, 'Mono vagy Színes mód?');
+      const before = [...received.values()].reduce((sum, bytes) => sum + bytes, 0);
+      t.diagnostic(`bare server, slow 4G: ${Math.round(before / 1024)} KiB before the first prompt`);
+      assert.ok(before <= 300 * 1024, `${Math.round(before / 1024)} KiB before the first prompt`);
+      assert.equal(await page.evaluate(() => VX11.archiveComplete()), false);
+      // The whole archive follows (its .gz copy, unpacked in the page), and the reader goes on.
+      await answerPrompts(page);
+      await page.waitForFunction(() => VX11.archiveComplete(), null, {timeout: 60000});
+      await openKeysArticle(page);
+    });
+  } finally {
+    await bare.close();
+  }
+});
 
 test('on a slow network the loading line shows at once and the prompt does not wait for the issue', async (t) => {
   const whole = await serve(siteDir, 0, {ranges: false});

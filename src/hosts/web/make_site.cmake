@@ -63,8 +63,6 @@ foreach(name IN ITEMS index.html service_worker.js manifest.webmanifest)
   string(REPLACE "@VX11_FILES@" "${FILES_JSON}" text "${text}")
   string(REPLACE "@VX11_PAGE_SCRIPTS@" "${PAGE_SCRIPTS}" text "${text}")
   string(REPLACE "@VX11_ICON@" "${ICON_NAME}" text "${text}")
-  string(REPLACE "@VX11_WASM@" "${WASM_NAME}" text "${text}")
-  string(REPLACE "@VX11_PROGRAM@" "${PROGRAM_NAME}" text "${text}")
   file(WRITE ${OUTPUT_DIR}/${name} "${text}")
 endforeach()
 
