@@ -13,7 +13,8 @@ constexpr const char* kUsage =
     "       vx11pack list ARCHIVE\n"
     "       vx11pack extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
-    "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
+    "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL]\n"
+    "                     [--force]\n"
     "       vx11pack --help | COMMAND --help\n";
 
 constexpr const char* kOverview =
@@ -35,10 +36,12 @@ constexpr const char* kOverview =
     "                              entry lies inside the file, overlaps, name lengths and\n"
     "                              duplicate names; with --require, that every name of\n"
     "                              NAMES_FILE (one a line, '#' comments) is in the archive\n"
-    "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
+    "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL] [--force]\n"
     "                              the issue as static web pages: the contents, every article\n"
     "                              and picture, a search page, the reader's font N (default 4)\n"
-    "                              as a web font; --reader links the interactive reader at URL.\n"
+    "                              as a web font; --reader links the interactive reader at URL;\n"
+    "                              --base-url=URL (http:// or https://) gives the pages their\n"
+    "                              canonical addresses and writes sitemap.xml.\n"
     "                              Existing files are kept unless --force\n"
     "\n"
     "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad usage.\n"
@@ -66,6 +69,7 @@ struct Parsed {
   std::vector<std::string> required;
   std::optional<std::string> font;
   std::optional<std::string> reader;
+  std::optional<std::string> baseUrl;
   bool force = false;
   bool help = false;
   std::string error;
@@ -99,6 +103,8 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
       parsed.force = true;
     } else if (command == "site" && arg.rfind("--font", 0) == 0) {
       parsed.font = value("--font");
+    } else if (command == "site" && arg.rfind("--base-url", 0) == 0) {
+      parsed.baseUrl = value("--base-url");
     } else if (command == "site" && arg.rfind("--reader", 0) == 0) {
       parsed.reader = value("--reader");
     } else if (command == "verify" && arg.rfind("--require", 0) == 0) {
@@ -162,6 +168,15 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       options.font = (*parsed.font)[0] - '0';
     }
     options.readerLink = parsed.reader;
+    if (parsed.baseUrl) {
+      std::string base = *parsed.baseUrl;
+      const bool web = base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
+      if (!web || base.find_first_of("\"<>' \t\n") != std::string::npos) {
+        return Usage(err, "--base-url takes an http:// or https:// address");
+      }
+      if (!base.ends_with('/')) base += '/';
+      options.baseUrl = base;
+    }
     options.overwrite = parsed.force;
     return Site(operands[0], *parsed.output, options, out, err);
   }

@@ -39,7 +39,16 @@ form.search{display:flex;gap:1ch;align-items:center;margin:8px 0 16px}
 form.search input{font:inherit;padding:4px;flex:1;min-width:0}
 ol.results li{margin:4px 0}
 .note{color:#aaa}
-@media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}}
+@media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}
+header a,nav.pager a,.toc a,ol.results a{display:inline-block;min-height:44px;box-sizing:border-box;padding:14px 0}
+.toc li{margin:0}}
+@media (prefers-color-scheme:light){
+html{background:#fff;color:#222}
+a{color:#0645ad}
+a:visited{color:#663399}
+h2,h3{color:#00007a}
+.note{color:#444}
+}
 @media (prefers-reduced-motion:reduce){*{animation:none!important}}
 @media print{
 html,body{background:#fff;color:#000}
