@@ -16,12 +16,13 @@ FRONTEND ?=
 ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
-  install format format-check clean \
+  install format format-check clean screenshots \
   web-deps web-test-deps web web-test web-measure site site-test
 
 all: build
 
-# Installs the missing Debian packages of a list (as root), or says what to run.
+# Installs the missing Debian packages of a list (as root), or says what to run. A second
+# argument goes to apt-get install (the web's packages come without their recommendations).
 define install_list
 	@missing=""; \
 	for p in $(1); do \
@@ -30,7 +31,7 @@ define install_list
 	if [ -z "$$missing" ]; then exit 0; fi; \
 	if [ "$$(id -u)" = 0 ]; then \
 	  echo "Installing:$$missing"; \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(2) $$missing; \
 	else \
 	  echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
 	fi
@@ -64,6 +65,10 @@ run: run-deps
 test: build
 	ctest --preset dev -j $(JOBS)
 
+# The README's screenshots (docs/screenshots), made again from the headless reader.
+screenshots: build
+	cmake --build --preset dev --target screenshots
+
 asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
@@ -92,25 +97,11 @@ WEB_TEST_PACKAGES := chromium
 WEB_ENV = NODE_PATH=$${NODE_PATH:-$$(for d in /usr/share/nodejs /usr/lib/nodejs; do \
   [ -d $$d ] && { echo $$d; break; }; done)}
 
-define install_missing
-	@missing=""; \
-	for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -z "$$missing" ]; then exit 0; fi; \
-	if [ "$$(id -u)" = 0 ]; then \
-	  echo "Installing:$$missing"; \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
-	else \
-	  echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
-	fi
-endef
-
 web-deps:
-	$(call install_missing,$(WEB_PACKAGES))
+	$(call install_list,$(WEB_PACKAGES),--no-install-recommends)
 
 web-test-deps:
-	$(call install_missing,$(WEB_TEST_PACKAGES))
+	$(call install_list,$(WEB_TEST_PACKAGES),--no-install-recommends)
 
 web: deps web-deps
 	cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -67,6 +67,10 @@ for kind in nologo vga; do
 done
 NOLOGO=$WORK/nologo
 VGA=$WORK/vga
+# And one with no settings at all: the first question, with its blinking cursor.
+QUESTION=$WORK/question
+mkdir -p "$QUESTION"
+ln -s "$DAT" "$QUESTION/VX11.DAT"
 
 # ---------------------------------------------------------------- the hot paths
 log "Google Benchmark: the hot paths"
@@ -274,6 +278,29 @@ else
   m=$(printf '%s\n' "${menu_rss[@]}" | median)
   row "Peak RSS, SDL host under Xvfb at the main menu (median of ${#menu_rss[@]})" \
     "$m kB" "≤ 40 MB (105 MB with the GL renderer before)" "$(verdict "$m" 'v <= 40960')"
+
+  # The first question: the cursor blinks, 8 frames on and 8 off at 70 Hz, so the window wakes
+  # at each of its 8.75 phases a second, and once more for the X server's answer to each update.
+  idles=()
+  wakeups=()
+  for ((i = 1; i <= IDLE_RUNS; i++)); do
+    SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$QUESTION" >/dev/null 2>&1 &
+    pid=$!
+    if window_of "$pid" >/dev/null; then
+      sleep 2
+      read -r cpu wakes < <(idle_window "$pid")
+      idles+=("$cpu")
+      wakeups+=("$wakes")
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  m=$(printf '%s\n' "${idles[@]}" | median)
+  row "Idle CPU, SDL host under Xvfb, the first question (cursor blinking), ${IDLE_SECONDS} s (median of ${#idles[@]}: ${idles[*]})" \
+    "$m %" "< 0.1 % of a core (1.2 % drawing the whole page)" "$(verdict "$m" 'v < 0.1')"
+  m=$(printf '%s\n' "${wakeups[@]}" | median)
+  row "Wake-ups a second, SDL host under Xvfb, the first question (schedstat, median of ${#wakeups[@]}: ${wakeups[*]})" \
+    "$m" "≤ 17.5: each cursor phase and the server's answer" "$(verdict "$m" 'v <= 18')"
 
   # A session like the others: the logo, the first article paged through, the first picture.
   SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$VGA" >/dev/null 2>&1 &

@@ -37,6 +37,24 @@ command -v vx11 >/dev/null || fail "vx11 is not on PATH after installing"
 if ldd "$(command -v vx11)" | grep -Ei 'sdl|libx|wayland|asound|pulse|xcb'; then
   fail "the installed vx11 links a window library"
 fi
+# The installed manuals: the packer's site command, the reader's exit status 1, and the
+# headless script's page with its key names; each package its own summary.
+manual() { zcat "/usr/share/man/$1.gz"; }
+manual man1/vx11pack.1 | grep -q '^\.B site' || fail "man vx11pack does not describe site"
+manual man1/vx11.1 | sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' | grep -qx '\.B 1' ||
+  fail "man vx11 names no exit status 1"
+manual man5/vx11-script.5 | grep -q 'Escape Return PageUp PageDown' ||
+  fail "man 5 vx11-script does not name the key aliases"
+summaries=$(dpkg-query -W -f='${binary:Summary}\n' vx11 vx11-sdl | sort -u | wc -l)
+((summaries == 2)) || fail "vx11 and vx11-sdl show the same summary"
+vx11pack --version | grep -q '^vx11pack [0-9]' || fail "vx11pack --version"
+desktop=/usr/share/applications/hu.vexmorandil.vx11.desktop
+grep -q '^Name\[hu\]=' "$desktop" && grep -q '^Comment\[hu\]=' "$desktop" ||
+  fail "the desktop entry has no Hungarian name or comment"
+metainfo=/usr/share/metainfo/hu.vexmorandil.vx11.metainfo.xml
+grep -q '<developer_name>' "$metainfo" || fail "the AppStream metadata names no developer"
+appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null ||
+  fail "the installed AppStream metadata does not validate"
 installed=$(dpkg -L vx11 vx11-sdl | sort -u)
 sums() { for f in $installed; do [[ -f $f ]] && sha256sum "$f"; done; }
 sums >"$WORK/installed.before"

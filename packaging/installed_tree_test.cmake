@@ -13,7 +13,8 @@ endif()
 unset(ENV{DESTDIR})
 
 set(expected ${BINDIR}/vx11 ${BINDIR}/vx11pack ${DATADIR}/vx11/issue/VX11.DAT
-    ${MANDIR}/man1/vx11.1.gz ${MANDIR}/man1/vx11pack.1.gz ${DATADIR}/doc/vx11/copyright)
+    ${MANDIR}/man1/vx11.1.gz ${MANDIR}/man1/vx11pack.1.gz
+    ${MANDIR}/man5/vx11-script.5.gz ${DATADIR}/doc/vx11/copyright)
 if(WINDOW)
   list(APPEND expected ${LIBDIR}/vx11/vx11-sdl.so ${DATADIR}/applications/${APP_ID}.desktop
        ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)

@@ -1,9 +1,9 @@
 // Parses the host options, picks a host, runs the reader, returns its exit code.
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "hosts/common/host_choice.h"
 #include "hosts/common/install_paths.h"
 #include "hosts/common/options.h"
 #include "hosts/common/window_loader.h"
@@ -18,13 +18,6 @@ namespace {
 int Refuse(const std::string& reason) {
   std::fprintf(stderr, "vx11: %s\n", reason.c_str());
   return 2;
-}
-
-// Whether a desktop is announced at all; without one the window module is not even loaded.
-bool DisplayAnnounced() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (display && *display) || (wayland && *wayland);
 }
 
 }  // namespace
@@ -53,7 +46,11 @@ int main(int argc, char** argv) {
     return headless::RunHeadless(std::move(options.config), options.script);
   }
   const bool windowAsked = options.frontend == hosts::Frontend::Window;
-  if (windowAsked || (options.frontend == hosts::Frontend::Automatic && DisplayAnnounced())) {
+  // A program typed in a terminal runs there; otherwise a desktop, where one is announced (the
+  // window module is not even loaded without one), gets the window.
+  const bool windowChosen = options.frontend == hosts::Frontend::Automatic &&
+                            !hosts::StartedFromATerminal() && hosts::DisplayAnnounced();
+  if (windowAsked || windowChosen) {
     std::string problem;
     const hosts::WindowEntry* window =
         hosts::LoadWindowModule(hosts::WindowModuleCandidates(programFolder), problem);

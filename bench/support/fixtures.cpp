@@ -9,6 +9,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "imaging/pcx_file.h"
 
 namespace benchsupport {
 
@@ -96,17 +97,7 @@ std::vector<std::uint8_t> ArticleData(int lines) {
 }
 
 std::vector<std::uint8_t> PcxPicture() {
-  std::vector<std::uint8_t> pcx(128, 0);
-  pcx[0] = 10;  // manufacturer
-  pcx[1] = 5;   // version
-  pcx[2] = 1;   // run-length coded
-  pcx[3] = 8;   // bits per pixel
-  pcx[8] = 319 & 0xFF;
-  pcx[9] = 319 >> 8;
-  pcx[10] = 199;
-  pcx[65] = 1;  // one plane
-  pcx[66] = 320 & 0xFF;
-  pcx[67] = 320 >> 8;
+  std::vector<std::uint8_t> pcx = imaging::PcxHeader(320, 200, 320);
   // A sky of long bands over a landscape of short runs, as the pictures have.
   std::uint32_t noise = 12345;
   const auto pixel = [&](int x, int y) -> std::uint8_t {
@@ -118,15 +109,9 @@ std::vector<std::uint8_t> PcxPicture() {
   std::array<std::uint8_t, 320> row{};
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) row[x] = pixel(x, y);
-    for (int x = 0; x < 320;) {
-      int run = 1;
-      while (x + run < 320 && run < 63 && row[x + run] == row[x]) ++run;
-      if (run > 1 || row[x] >= 0xC0) pcx.push_back(static_cast<std::uint8_t>(0xC0 | run));
-      pcx.push_back(row[x]);
-      x += run;
-    }
+    imaging::EncodePcxRow(row, pcx);
   }
-  pcx.push_back(12);
+  pcx.push_back(imaging::kPcxPaletteMarker);
   for (int i = 0; i < 256; ++i) {
     pcx.push_back(static_cast<std::uint8_t>(i));
     pcx.push_back(static_cast<std::uint8_t>((i * 3) & 0xFF));

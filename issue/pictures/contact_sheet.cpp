@@ -1,8 +1,7 @@
 // contact_sheet: decodes 320 x 200 PCX pictures and lays them out in one PNG, each stretched to
 // 4:3 (320 x 240, as a VGA monitor shows mode 13h) with its file name under it.
 // Usage: contact_sheet [--font FONT.txt] [--columns N] [--zoom Z] OUT.png PICTURE.PCX...
-#include <png.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -10,10 +9,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "glyph_font.h"
+#include "imaging/pcx_file.h"
+#include "imaging/png_writer.h"
+#include "pictures/pcx_decoder.h"
 
 namespace {
 
@@ -25,60 +28,26 @@ constexpr int kGap = 8;
 
 struct Decoded {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPicWidth * kPicHeight, 0);
-  std::uint8_t palette[768] = {};
+  std::uint8_t palette[imaging::kPcxPaletteBytes] = {};
 };
 
-// Plain PCX decoding: bytes above C0h start a run, every other byte is one pixel; the palette is
-// the last 768 bytes of the file.
+// The picture as the reader shows it: its rows decoded by the reader's own rule from the bytes
+// between the header and the palette block, which must hold all 200 rows.
 std::optional<Decoded> DecodePcx(const std::vector<std::uint8_t>& file) {
-  if (file.size() < 128 + 769) return std::nullopt;
-  const int bytesPerLine = file[66] | (file[67] << 8);
-  if (bytesPerLine <= 0) return std::nullopt;
+  if (file.size() < imaging::kPcxHeaderBytes + imaging::kPcxPaletteBlock) return std::nullopt;
+  pictures::PcxDecoder decoder;
+  decoder.ReadHeader(file);
+  if (decoder.BytesPerLine() == 0) return std::nullopt;
   Decoded d;
-  std::size_t pos = 128;
-  const std::size_t end = file.size() - 769;
-  for (int y = 0; y < kPicHeight; ++y) {
-    int x = 0;
-    while (x < bytesPerLine) {
-      if (pos >= end) return std::nullopt;
-      int run = 1;
-      std::uint8_t value = file[pos++];
-      if (value > 0xC0) {
-        run = value - 0xC0;
-        if (pos >= end) return std::nullopt;
-        value = file[pos++];
-      }
-      for (int k = 0; k < run && x < bytesPerLine; ++k, ++x) {
-        if (x < kPicWidth) d.pixels[y * kPicWidth + x] = value;
-      }
-    }
-  }
-  for (int i = 0; i < 768; ++i) d.palette[i] = file[file.size() - 768 + i];
+  const std::span<const std::uint8_t> rows(
+      file.data() + imaging::kPcxHeaderBytes,
+      file.size() - imaging::kPcxHeaderBytes - imaging::kPcxPaletteBlock);
+  decoder.Decode(rows, [&d](int row, const auto& pixels) {
+    std::copy(pixels.begin(), pixels.end(), d.pixels.begin() + row * kPicWidth);
+  });
+  if (!decoder.Done()) return std::nullopt;
+  std::copy(file.end() - imaging::kPcxPaletteBytes, file.end(), d.palette);
   return d;
-}
-
-bool WritePng(const std::string& path, int width, int height,
-              const std::vector<std::uint8_t>& rgb) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * width * 3);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
 }
 
 }  // namespace
@@ -173,7 +142,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (!WritePng(out, width, height, sheet)) {
+  if (!imaging::WriteRgbPng(out, width, height, sheet)) {
     std::fprintf(stderr, "contact_sheet: cannot write %s\n", out.c_str());
     return 1;
   }

@@ -366,12 +366,13 @@ void PersonalComputers(Canvas& c, const FontSet& fonts) {
   const Point s0 = Project(-18, 65, 108);
   const Point s1 = Project(18, 40, 108);
   FillPolygon(c, std::array<Point, 4>{s0, Point{s1.x, s0.y}, s1, Point{s0.x, s1.y}}, {6, 6, 10});
-  const int lineStep = 9 * 256;
-  ScreenText(c, fonts[1], "C:\\>dir", {s0.x + 2 * 256, s0.y + 2 * 256}, 128, {200, 200, 200});
-  ScreenText(c, fonts[1], "VX11  DAT", {s0.x + 2 * 256, s0.y + 2 * 256 + lineStep}, 128,
-             {200, 200, 200});
-  ScreenText(c, fonts[1], "C:\\>vx11_", {s0.x + 2 * 256, s0.y + 2 * 256 + 2 * lineStep}, 128,
-             {200, 200, 200});
+  // The magazine's folder listed, then its reader about to start.
+  static constexpr const char* kPrompt[] = {"C:\\>dir", "VX11  EXE", "VX11  DAT", "C:\\>vx11_"};
+  const int lineStep = 8 * 256;
+  for (int line = 0; line < 4; ++line) {
+    ScreenText(c, fonts[1], kPrompt[line], {s0.x + 2 * 256, s0.y + 2 * 256 + line * lineStep}, 128,
+               {200, 200, 200});
+  }
   AddGlow(c, {(s0.x + s1.x) / 2, (s0.y + s1.y) / 2}, 20 * 256, {60, 80, 120}, 60);
   ScreenGlass(c, s0.x >> 8, s0.y >> 8, s1.x >> 8, s1.y >> 8);
   // Keyboard.
@@ -425,7 +426,7 @@ void Arcades(Canvas& c, const FontSet& fonts) {
       kSpots);
   Banner(c, fonts);
   static constexpr Rgb kMarquee[] = {{255, 60, 60}, {60, 200, 255}, {255, 220, 40}};
-  static constexpr const char* kNames[] = {"ŰRHAJÓ", "LABIRINT", "FOCI"};
+  static constexpr const char* kNames[] = {"ŰRHAJÓ", "LABIRINTUS", "FOCI"};
   for (int k = 0; k < 3; ++k) {
     const int x0 = -66 + k * 46;
     const int x1 = x0 + 36;
@@ -440,8 +441,11 @@ void Arcades(Canvas& c, const FontSet& fonts) {
     FillPolygon(c, std::array<Point, 4>{m0, Point{m1.x, m0.y}, m1, Point{m0.x, m1.y}},
                 Mix(kMarquee[k], {255, 255, 255}, 120));
     const std::string name = ToCodePage(kNames[k]);
-    const int textW = static_cast<int>(name.size()) * 8 * 160;
-    ScreenText(c, fonts[2], name, {(m0.x + m1.x) / 2 - textW / 2, m0.y + 1 * 256}, 160,
+    // A long name is lettered smaller so that it stays on its sign.
+    const int letters = static_cast<int>(name.size());
+    const int scale = std::min(160, (m1.x - m0.x - 2 * 256) / (letters * 8));
+    const int textW = letters * 8 * scale;
+    ScreenText(c, fonts[2], name, {(m0.x + m1.x) / 2 - textW / 2, m0.y + 1 * 256}, scale,
                {30, 10, 40});
     AddGlow(c, {(m0.x + m1.x) / 2, (m0.y + m1.y) / 2}, 14 * 256, kMarquee[k], 90);
     // Screen with a little game on it.
@@ -575,7 +579,7 @@ void DemoWall(Canvas& c, const FontSet& fonts) {
   DrawVisitor(
       c, 56, 80, 36,
       {{36, 24, 24}, {14, 12, 12}, {20, 18, 22}, HairStyle::Short, Pose::ArmsDown, true, 1, 110});
-  Caption(c, fonts, "V. terem · A demoszcéna");
+  Caption(c, fonts, "V. terem · A demószcéna");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a chrome sunset logo (VX11LOG1), a burning logo (ZORBLOG2) and a dot-matrix logo (T8).
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "canvas.h"
@@ -312,8 +313,20 @@ IndexedPicture MakeDotLogo(const FontSet& fonts) {
   StarField(c, 8, 120, 0, kHeight - 1);
   // The LED panel with the word, each font pixel one lamp.
   const GlyphFont& font = fonts[3];
-  const TextBitmap word(font, kWord);
-  const InkBounds ink = word.Ink();
+  // This font's footed "l" sits at the right of its cell, so the word's last letter is set two
+  // lamps closer to the "i" than the cell grid puts it: otherwise the gap reads as a space
+  // before a capital L.
+  const std::string_view whole = kWord;
+  const TextBitmap head(font, whole.substr(0, whole.size() - 1));
+  const TextBitmap tail(font, whole.substr(whole.size() - 1));
+  constexpr int kTailPull = 2;
+  const int tailX = head.Width() - kTailPull;
+  auto lit = [&](int u, int v) { return head.Pixel(u, v) || tail.Pixel(u - tailX, v); };
+  InkBounds ink = head.Ink();
+  const InkBounds tailInk = tail.Ink();
+  ink.top = std::min(ink.top, tailInk.top);
+  ink.bottom = std::max(ink.bottom, tailInk.bottom);
+  ink.right = std::max(ink.right, tailX + tailInk.right);
   const int pitch = 3;
   const int cols = ink.right - ink.left + 4;
   const int rows = ink.bottom - ink.top + 4;
@@ -339,7 +352,7 @@ IndexedPicture MakeDotLogo(const FontSet& fonts) {
       const int v = ink.top - 2 + r;
       const int cx = px0 + q * pitch + 1;
       const int cy = py0 + r * pitch + 1;
-      if (word.Pixel(u, v)) {
+      if (lit(u, v)) {
         c.Set(cx, cy, {255, 230, 120});
         c.Blend(cx + 1, cy, {255, 150, 20}, 200);
         c.Blend(cx, cy + 1, {255, 150, 20}, 200);
@@ -353,7 +366,7 @@ IndexedPicture MakeDotLogo(const FontSet& fonts) {
   Canvas glow;
   for (int r = 0; r < rows; ++r) {
     for (int q = 0; q < cols; ++q) {
-      if (!word.Pixel(ink.left - 2 + q, ink.top - 2 + r)) continue;
+      if (!lit(ink.left - 2 + q, ink.top - 2 + r)) continue;
       const int cx = px0 + q * pitch + 1;
       const int cy = py0 + r * pitch + 1;
       for (int dy = -3; dy <= 3; ++dy) {

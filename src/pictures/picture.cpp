@@ -7,6 +7,7 @@
 #include "archive/archive.h"
 #include "pictures/pcx_decoder.h"
 #include "platform/page_sizes.h"
+#include "platform/video_modes.h"
 #include "program.h"
 #include "screen/mouse.h"
 
@@ -43,9 +44,9 @@ void WaitForKeyOrClick(Program& program) {
 
 }  // namespace
 
-void SetGraphicsMode(Program& program) { program.pc.SetVideoMode(0x13); }
+void SetGraphicsMode(Program& program) { program.pc.SetVideoMode(platform::kGraphicsMode); }
 
-void SetTextMode(Program& program) { program.pc.SetVideoMode(0x03); }
+void SetTextMode(Program& program) { program.pc.SetVideoMode(platform::kColourTextMode); }
 
 void SetDacColour(Program& program, std::uint8_t index, std::uint8_t red, std::uint8_t green,
                   std::uint8_t blue) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/page_sizes.h"
+
 namespace platform {
-extern const std::array<std::uint8_t, 4096> AdapterFont;
+extern const std::array<std::uint8_t, kFontBytes> AdapterFont;
 }  // namespace platform

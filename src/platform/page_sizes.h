@@ -23,4 +23,9 @@ inline constexpr int kGraphicsHeight = 200;
 inline constexpr int kGraphicsBytes = kGraphicsWidth * kGraphicsHeight;  // 64000
 inline constexpr int kDacBytes = 768;                                    // 256 x red, green, blue
 
+// The adapter's font: 256 glyphs of 16 rows, a byte a row.
+inline constexpr int kGlyphRows = 16;
+inline constexpr int kFontGlyphs = 256;
+inline constexpr int kFontBytes = kFontGlyphs * kGlyphRows;  // 4096
+
 }  // namespace platform

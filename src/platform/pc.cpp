@@ -24,7 +24,7 @@ Pc::Pc(Host& host, PcConfig config)
       start_(host.Now()),
       saves_(config_.directory),
       printer_(config_.printer, config_.directory, &saves_) {
-  SetVideoMode(config_.adapter == Adapter::Mono ? 7 : 3);
+  SetVideoMode(config_.adapter == Adapter::Mono ? kMonoTextMode : kColourTextMode);
 }
 
 Pc::~Pc() {
@@ -62,11 +62,11 @@ std::uint8_t Pc::Peek(std::uint16_t segment, std::uint16_t offset) const {
 }
 
 std::uint16_t Pc::LiveTextSegment() const {
-  return videoMode_ == 7 ? kMonoTextSegment : kColourTextSegment;
+  return videoMode_ == kMonoTextMode ? kMonoTextSegment : kColourTextSegment;
 }
 
 std::span<const std::uint8_t> Pc::TextPage() const {
-  if (videoMode_ == 7) return {monoText_.data(), kTextPageBytes};
+  if (videoMode_ == kMonoTextMode) return {monoText_.data(), kTextPageBytes};
   return {colourText_.data(), kTextPageBytes};
 }
 
@@ -74,15 +74,15 @@ std::span<const std::uint8_t> Pc::TextPage() const {
 
 void Pc::SetVideoMode(std::uint8_t mode) {
   if (config_.adapter == Adapter::Mono) {
-    mode = 7;  // a monochrome adapter knows no other mode
-  } else if (mode != 0x13) {
-    mode = 3;
+    mode = kMonoTextMode;  // a monochrome adapter knows no other mode
+  } else if (mode != kGraphicsMode) {
+    mode = kColourTextMode;
   }
   videoMode_ = mode;
-  if (mode == 0x13) {
+  if (mode == kGraphicsMode) {
     graphics_.fill(0);
   } else {
-    auto& text = mode == 7 ? monoText_ : colourText_;
+    auto& text = mode == kMonoTextMode ? monoText_ : colourText_;
     for (std::size_t i = 0; i < text.size(); i += 2) {
       text[i] = 0x20;
       text[i + 1] = 0x07;
@@ -90,7 +90,7 @@ void Pc::SetVideoMode(std::uint8_t mode) {
   }
   font_ = AdapterFont;
   dac_ = kDefaultVgaPalette;
-  cursorShape_ = mode == 7 ? 0x0B0C : 0x0607;
+  cursorShape_ = mode == kMonoTextMode ? 0x0B0C : 0x0607;
   cursorColumn_ = 1;
   cursorRow_ = 1;
   Touch();
@@ -277,8 +277,9 @@ void Pc::MoveMouse(int x, int y, bool reveal) {
     pointerRevealed_ = true;
     Touch();
   }
-  mouseX_ = std::clamp(x, 0, 639);
-  mouseY_ = std::clamp(y, 0, 199);
+  const MousePoint place = ClampToMouseSpace(x, y);
+  mouseX_ = place.x;
+  mouseY_ = place.y;
   if (MousePointerShown()) Touch();
 }
 
@@ -300,8 +301,8 @@ void Pc::MouseInterrupt(Registers& regs) {
       regs.ax = 0xFFFF;
       regs.bx = 2;
       mouseCounter_ = -1;
-      mouseX_ = 320;
-      mouseY_ = 100;
+      mouseX_ = kMouseSpaceWidth / 2;  // a reset centres the pointer
+      mouseY_ = kMouseSpaceHeight / 2;
       Touch();
       break;
     case 1:

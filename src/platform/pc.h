@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/mouse_space.h"
+#include "platform/page_sizes.h"
 #include "platform/printer.h"
 #include "platform/save_folders.h"
+#include "platform/video_modes.h"
 
 namespace platform {
 
@@ -82,7 +85,7 @@ class Pc {
   // --- Video memory. A store to absent memory is lost; a load from it gives FFh.
   void Poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
   std::uint8_t Peek(std::uint16_t segment, std::uint16_t offset) const;
-  // Stores that fell outside the 4000-byte text pages and the 64000 bytes of mode 13h: the
+  // Stores that fell outside the text pages and mode 13h's memory: the
   // reader never makes one, so any count is a drawing fault (the headless host reports it).
   std::uint64_t OutOfPageStores() const { return outOfPageStores_; }
 
@@ -161,6 +164,7 @@ class Pc {
   int KeyBufferRoom() const { return kKeyBufferSize - static_cast<int>(keys_.size()); }
   // Driver units: 0..639, 0..199. A move or button from the user shows the pointer from then on
   // (`reveal`); a touch screen's taps leave it hidden.
+  // A place in the driver's 640 x 200 space (mouse_space.h), clamped to it.
   void MoveMouse(int x, int y, bool reveal = true);
   void SetMouseButton(MouseButton button, bool down, bool reveal = true);
   void RequestClose() { closeRequested_ = true; }
@@ -172,11 +176,13 @@ class Pc {
   std::uint64_t Version() const { return version_; }     // changes whenever the display may differ
   std::int64_t Tick() const;                             // 70 Hz ticks since the run started
   Clock::time_point TickStart(std::int64_t tick) const;  // when that tick begins
-  bool IsGraphicsMode() const { return videoMode_ == 0x13; }
+  bool IsGraphicsMode() const { return videoMode_ == kGraphicsMode; }
   std::span<const std::uint8_t> TextPage() const;  // the 4000 bytes the display shows
-  std::span<const std::uint8_t> GraphicsMemory() const { return {graphics_.data(), 64000}; }
-  const std::array<std::uint8_t, 4096>& Font() const { return font_; }
-  const std::array<std::uint8_t, 768>& Dac() const { return dac_; }
+  std::span<const std::uint8_t> GraphicsMemory() const {
+    return {graphics_.data(), kGraphicsBytes};
+  }
+  const std::array<std::uint8_t, kFontBytes>& Font() const { return font_; }
+  const std::array<std::uint8_t, kDacBytes>& Dac() const { return dac_; }
   bool CursorVisible() const;
   bool MousePresent() const { return config_.mousePresent; }
   bool MousePointerVisible() const { return config_.mousePresent && mouseCounter_ == 0; }
@@ -194,6 +200,7 @@ class Pc {
   void Touch() { ++version_; }
   void ScrollUp();
   void EndPrintout();
+  void ReportLostPrintout();
 
   Host& host_;
   PcConfig config_;
@@ -204,10 +211,10 @@ class Pc {
   std::array<std::uint8_t, 0x10000> graphics_{};
   std::array<std::uint8_t, 0x8000> colourText_{};
   std::array<std::uint8_t, 0x8000> monoText_{};
-  std::uint8_t videoMode_ = 3;
+  std::uint8_t videoMode_ = kColourTextMode;
   std::uint16_t cursorShape_ = 0x0607;
-  std::array<std::uint8_t, 4096> font_{};
-  std::array<std::uint8_t, 768> dac_{};
+  std::array<std::uint8_t, kFontBytes> font_{};
+  std::array<std::uint8_t, kDacBytes> dac_{};
   std::uint8_t dacIndex_ = 0;
   std::uint8_t dacComponent_ = 0;
 
@@ -220,8 +227,8 @@ class Pc {
   std::optional<std::uint8_t> pendingScan_;
 
   int mouseCounter_ = -1;
-  int mouseX_ = 320;
-  int mouseY_ = 100;
+  int mouseX_ = kMouseSpaceWidth / 2;
+  int mouseY_ = kMouseSpaceHeight / 2;
   std::uint8_t mouseButtons_ = 0;
   bool mouseChangeUnseen_ = false;
   bool pointerRevealed_ = false;

@@ -14,16 +14,16 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint16_t kFileNotFound = 2;
-constexpr std::uint16_t kPathNotFound = 3;
-constexpr std::uint16_t kTooManyFiles = 4;
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kInvalidHandle = 6;
-constexpr std::uint16_t kReadError = 100;
-constexpr std::uint16_t kWriteError = 101;
-constexpr std::uint16_t kWriteProtected = 150;  // critical error 0
-constexpr std::uint16_t kWriteFault = 160;      // critical error 10
-constexpr std::uint16_t kReadFault = 161;       // critical error 11
+using dos::kAccessDenied;
+using dos::kFileNotFound;
+using dos::kInvalidHandle;
+using dos::kPathNotFound;
+using dos::kReadError;
+using dos::kReadFault;
+using dos::kTooManyFiles;
+using dos::kWriteError;
+using dos::kWriteFault;
+using dos::kWriteProtected;
 
 // The mark DOS calls read-only: no write permission bit at all. The check is made here, since
 // the operating system lets root write any file.
@@ -214,11 +214,23 @@ std::uint16_t Pc::OpenPrinter() {
 
 std::uint16_t Pc::PrinterWrite(std::span<const std::uint8_t> data) {
   if (!printerOpen_) return kInvalidHandle;
-  return printer_.Write(data) ? 0 : kWriteFault;
+  const bool written = printer_.Write(data);
+  ReportLostPrintout();
+  return written ? 0 : kWriteFault;
 }
 
 void Pc::EndPrintout() {
   if (printer_.Busy()) printer_.EndPrintout();
+  ReportLostPrintout();
+}
+
+// A lost printout rings the bell when it is found, and is told after the run as a lost save is.
+void Pc::ReportLostPrintout() {
+  const std::string loss = printer_.TakeLoss();
+  if (loss.empty()) return;
+  ++beeps_;
+  Touch();
+  AddNotice("vx11: a printout was lost: " + loss);
 }
 
 }  // namespace platform

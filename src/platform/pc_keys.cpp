@@ -46,6 +46,40 @@ constexpr std::array<NamedKeyCodes, 27> kNamedKeys = {{
     {"F12", NamedKey::F12, 0, 134, 0, 136, 0, 138, 0, 140},
 }};
 
+// The other common spellings of the named keys.
+struct KeyAlias {
+  std::string_view name;
+  NamedKey key;
+};
+constexpr std::array<KeyAlias, 15> kKeyAliases = {{
+    {"Escape", NamedKey::Esc},
+    {"Return", NamedKey::Enter},
+    {"PageUp", NamedKey::PgUp},
+    {"PageDown", NamedKey::PgDn},
+    {"PgDown", NamedKey::PgDn},
+    {"Prior", NamedKey::PgUp},
+    {"Next", NamedKey::PgDn},
+    {"Del", NamedKey::Delete},
+    {"Ins", NamedKey::Insert},
+    {"BS", NamedKey::Backspace},
+    {"ArrowUp", NamedKey::Up},
+    {"ArrowDown", NamedKey::Down},
+    {"ArrowLeft", NamedKey::Left},
+    {"ArrowRight", NamedKey::Right},
+    {"Spacebar", NamedKey::Space},
+}};
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The US layout: the scan code of the key for each ASCII character, and whether Shift types it.
 std::uint8_t AsciiScan(char c) {
   static constexpr const char* kRows[] = {
@@ -68,16 +102,10 @@ std::uint8_t AsciiScan(char c) {
 
 std::optional<NamedKey> NamedKeyFromName(std::string_view name) {
   for (const auto& k : kNamedKeys) {
-    if (k.name.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(k.name[i])) !=
-          std::tolower(static_cast<unsigned char>(name[i]))) {
-        same = false;
-        break;
-      }
-    }
-    if (same) return k.key;
+    if (SameNoCase(k.name, name)) return k.key;
+  }
+  for (const auto& alias : kKeyAliases) {
+    if (SameNoCase(alias.name, name)) return alias.key;
   }
   return std::nullopt;
 }

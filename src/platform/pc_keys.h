@@ -45,7 +45,8 @@ struct Modifiers {
   bool alt = false;
 };
 
-// The key's name as scripts write it ("PgDn", "F10"); none for an unknown name.
+// The key's name as scripts write it ("PgDn", "F10", or a common other spelling such as
+// "PageDown", "Escape", "Return"), in any letter case; none for an unknown name.
 std::optional<NamedKey> NamedKeyFromName(std::string_view name);
 
 Key PcKey(NamedKey key, Modifiers mods);

@@ -6,11 +6,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -25,16 +28,20 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+// The most of a command's standard error that is kept: its first lines say what went wrong.
+constexpr std::size_t kCommandErrorBytes = 4096;
+
+std::string Reason() { return std::strerror(errno); }
+
 int MillisecondsLeft(Steady::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
-// Waits until `pid` has ended or the deadline passed; true when it ended and was reaped. A
-// signal ends the wait early, so that a request to close is heard.
-bool WaitForExit(pid_t pid, Steady::time_point deadline) {
-  int status = 0;
+// Waits until `pid` has ended or the deadline passed; true when it ended and was reaped, with
+// its wait status in `status`. A signal ends the wait early, so that a request to close is heard.
+bool WaitForExit(pid_t pid, Steady::time_point deadline, int& status) {
   if (::waitpid(pid, &status, WNOHANG) == pid) return true;
 #ifdef SYS_pidfd_open
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -79,7 +86,10 @@ bool Printer::StartCommand() {
   return false;
 #else
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    Lose("the printer command " + CommandName() + " could not be started (" + Reason() + ")");
+    return false;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -88,7 +98,20 @@ bool Printer::StartCommand() {
   // reaches the screen the reader draws.
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // Its standard error is kept to tell why a printout failed: in a file of a fixed size, sealed
+  // so that it cannot grow (what goes past the end is lost), never on the screen.
+  childErrors_ = ::memfd_create("vx11-printer-errors", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (childErrors_ >= 0 &&
+      (::ftruncate(childErrors_, kCommandErrorBytes) != 0 ||
+       ::fcntl(childErrors_, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0)) {
+    ::close(childErrors_);
+    childErrors_ = -1;
+  }
+  if (childErrors_ >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, childErrors_, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
   // A session (or at least a process group) of its own: the command has no way to the terminal
   // the reader draws on, gets none of its signals, and one that outstays its welcome is ended
   // with its children. The signals the reader ignores or holds are the command's again.
@@ -118,6 +141,10 @@ bool Printer::StartCommand() {
   ::close(fds[0]);
   if (spawned != 0) {
     ::close(fds[1]);
+    if (childErrors_ >= 0) ::close(childErrors_);
+    childErrors_ = -1;
+    errno = spawned;
+    Lose("the printer command " + CommandName() + " could not be started (" + Reason() + ")");
     return false;
   }
   ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
@@ -131,13 +158,22 @@ bool Printer::OpenSink() {
   if (fd_ >= 0) return true;
   ReapStragglers();
   if (piped_) return StartCommand();
+  errno = 0;
   if (path_.empty()) {
     // The default printout: a plain file only, wherever it can be kept.
     fd_ = saves_ ? saves_->OpenForAppend("VX11.PRN") : -1;
+    if (fd_ < 0) {
+      Lose("VX11.PRN could be written neither in the issue folder nor in the state folder" +
+           (errno != 0 ? " (" + Reason() + ")" : std::string()));
+    }
   } else {
     // A file named on the command line is the user's own choice: a device or a pipe too. A
     // pipe without a reader is a printer that is off.
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      Lose(path_.string() + " could not be opened (" +
+           (errno == ENXIO ? std::string("a pipe that no one reads") : Reason()) + ")");
+    }
   }
   return fd_ >= 0;
 }
@@ -152,10 +188,25 @@ bool Printer::Send(const std::uint8_t* data, std::size_t size) {
       continue;
     }
     if (n < 0 && errno == EINTR) return false;
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      sendFailed_ = true;
+      // A command that ends early is told of by its exit status once the printout ends.
+      if (!(piped_ && errno == EPIPE)) {
+        Lose((piped_ ? "the printer command " + CommandName() : path_.string()) +
+             " could not be written (" + (n == 0 ? std::string("it took nothing") : Reason()) +
+             ")");
+      }
+      return false;
+    }
     pollfd fd{fd_, POLLOUT, 0};
     // A signal (a request to close among them) or the limit ends the wait and the printout.
-    if (::poll(&fd, 1, MillisecondsLeft(deadline)) <= 0) return false;
+    const int ready = ::poll(&fd, 1, MillisecondsLeft(deadline));
+    if (ready == 0) {
+      sendFailed_ = true;
+      Lose((piped_ ? "the printer command " + CommandName() : path_.string()) +
+           " took nothing for " + std::to_string(kPrinterWriteLimit.count() / 1000) + " seconds");
+    }
+    if (ready <= 0) return false;
   }
   return true;
 }
@@ -187,17 +238,61 @@ bool Printer::Write(std::span<const std::uint8_t> data) {
 
 void Printer::EndPrintout() {
   failed_ = false;
+  const bool sendFailed = std::exchange(sendFailed_, false);
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
   if (child_ < 0) return;
   // The command has its whole printout; it gets a little time to finish, then is told to end.
-  if (!WaitForExit(child_, Steady::now() + kPrinterExitLimit)) {
+  int status = 0;
+  if (!WaitForExit(child_, Steady::now() + kPrinterExitLimit, status)) {
     ::kill(-child_, SIGTERM);
-    int status = 0;
     if (::waitpid(child_, &status, WNOHANG) != child_) stragglers_.push_back(child_);
+    Lose("the printer command " + CommandName() + " was still running " +
+         std::to_string(kPrinterExitLimit.count() / 1000) +
+         " seconds after its printout and was stopped");
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    const std::string said = CommandError();
+    Lose("the printer command " + CommandName() + " failed (exit status " +
+         std::to_string(WEXITSTATUS(status)) + ")" + (said.empty() ? "" : ": " + said));
+  } else if (WIFSIGNALED(status)) {
+    Lose("the printer command " + CommandName() + " was ended by signal " +
+         std::to_string(WTERMSIG(status)));
+  } else if (sendFailed) {
+    Lose("the printer command " + CommandName() + " ended before it took the whole printout");
   }
   child_ = -1;
+  if (childErrors_ >= 0) {
+    ::close(childErrors_);
+    childErrors_ = -1;
+  }
+}
+
+void Printer::Lose(std::string reason) {
+  if (loss_.empty()) loss_ = std::move(reason);
+}
+
+std::string Printer::TakeLoss() { return std::exchange(loss_, std::string()); }
+
+std::string Printer::CommandName() const { return "'" + config_.target.substr(1) + "'"; }
+
+std::string Printer::CommandError() const {
+  std::array<char, kCommandErrorBytes> bytes{};
+  if (childErrors_ < 0) return {};
+  const ssize_t n = ::pread(childErrors_, bytes.data(), bytes.size(), 0);
+  // One line: the lines joined by "; ", control characters as spaces, up to the first NUL
+  // (the file's unused room).
+  std::string said;
+  for (ssize_t i = 0; i < n && bytes[static_cast<std::size_t>(i)] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    if (c == '\n') {
+      said += "; ";
+    } else {
+      said.push_back(c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c));
+    }
+  }
+  while (!said.empty() && (said.back() == ' ' || said.back() == ';')) said.pop_back();
+  return said;
 }
 
 void Printer::ReapStragglers() {

@@ -40,12 +40,18 @@ class Printer {
   bool Write(std::span<const std::uint8_t> data);
   void EndPrintout();  // closes the sink until the next write
   bool Busy() const { return fd_ >= 0 || failed_; }
+  // Why the last printout was lost (the sink could not be opened or written, or its command
+  // failed, with the command's own error), once; empty when none was lost since the last call.
+  std::string TakeLoss();
 
  private:
   bool OpenSink();
   bool StartCommand();
   bool Send(const std::uint8_t* data, std::size_t size);
   void ReapStragglers();
+  void Lose(std::string reason);     // the first reason of a printout counts
+  std::string CommandError() const;  // what the command wrote on its standard error
+  std::string CommandName() const;   // the command as the user gave it, quoted
 
   PrinterConfig config_;
   std::filesystem::path path_;
@@ -54,6 +60,9 @@ class Printer {
   bool piped_ = false;
   bool failed_ = false;
   pid_t child_ = -1;
+  int childErrors_ = -1;  // the command's standard error: a small file of a fixed size
+  bool sendFailed_ = false;
+  std::string loss_;
   std::vector<pid_t> stragglers_;  // commands told to end that had not yet ended
 };
 

@@ -3,13 +3,15 @@
 
 #include <span>
 
+#include "platform/page_sizes.h"
+#include "platform/video_modes.h"
 #include "program.h"
 #include "settings/font_table.h"
 
 namespace settings {
 
 namespace {
-constexpr std::size_t kFontSize = 256 * 16;
+constexpr std::size_t kFontSize = platform::kFontBytes;
 constexpr std::uint8_t kFallbackFont = 4;  // the common PC letter forms
 }  // namespace
 
@@ -17,7 +19,8 @@ constexpr std::uint8_t kFallbackFont = 4;  // the common PC letter forms
 void LoadCharset(Program& program, std::uint8_t n) {
   const std::uint8_t font = (n >= 1 && n <= 4) ? n : kFallbackFont;
   program.pc.SelectPage(0);
-  program.pc.SetVideoMode(3);  // clears the screen every time, also when the font stays the same
+  program.pc.SetVideoMode(platform::kColourTextMode);  // clears the screen every time, also when
+                                                       // the font stays the same
   program.pc.LoadUserFont(
       std::span<const std::uint8_t>(FontTable).subspan((font - 1) * kFontSize, kFontSize));
 }

@@ -4,6 +4,7 @@
 #include "menu/menu_interaction.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
+#include "platform/video_modes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -150,7 +151,7 @@ void RedrawFrame(Program& program) {
 }
 
 void RestoreScreen(Program& program) {
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
   settings::LoadCharset(program, program.settings.CharsetNo);
   if (program.screen.MousePresent) screen::ShowMouse(program);
   screen::HideTextCursor(program);

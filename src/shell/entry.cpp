@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/dos_errors.h"
 #include "platform/halt.h"
 #include "program.h"
 #include "shell/startup.h"
@@ -42,10 +43,11 @@ RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& wat
         break;
     }
   } catch (const std::bad_alloc&) {
-    outcome.runtimeError = 203;  // heap overflow
-    outcome.exitCode = 203;
+    outcome.runtimeError = platform::dos::kHeapOverflow;
+    outcome.exitCode = platform::dos::kHeapOverflow;
   }
   outcome.archiveMissing = program && program->shell.ArchiveMissing != 0;
+  outcome.directoryRead = program && program->shell.DirectoryRead;
   outcome.notices = pc.Notices();
   return outcome;
 }

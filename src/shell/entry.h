@@ -18,6 +18,7 @@ struct RunOutcome {
   int runtimeError = 0;  // the number of a run-time error report, 0 for none
   bool scriptExhausted = false;
   bool archiveMissing = false;       // the archive was not in the Pc's folder
+  bool directoryRead = false;        // the start-up had read the archive's directory
   std::vector<std::string> notices;  // lines for standard error, the Pc's notices of the run
 };
 

@@ -8,6 +8,7 @@
 #include "pictures/picture.h"
 #include "platform/halt.h"
 #include "platform/page_sizes.h"
+#include "platform/video_modes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -68,7 +69,7 @@ void StartUp(Program& program) {
   // Initialisation: the screen library keeps a text mode, the archive reads its directory
   // (a missing or foreign archive ends the run here), the printer channel opens.
   const std::uint8_t mode = program.pc.VideoMode();
-  if (mode != 7 && mode > 3) program.pc.SetVideoMode(3);
+  if (mode != 7 && mode > 3) program.pc.SetVideoMode(platform::kColourTextMode);
   InitArchiveOrSayWhere(program);
   OpenPrinterChannel(program);
 
@@ -82,6 +83,7 @@ void StartUp(Program& program) {
   viewer::LoadBookmarks(program);
   program.viewer.BookmarksLoaded = true;
   archive::ReadDirectory(program);
+  program.shell.DirectoryRead = true;
 
   const int n = RandomPercent(program);
   if (settings.VgaFlag == settings::kVgaOn) {
@@ -90,7 +92,7 @@ void StartUp(Program& program) {
                           std::span(reinterpret_cast<const std::uint8_t*>(logo), std::strlen(logo)),
                           static_cast<std::uint8_t>(1 - settings.DisplayMode));
   }
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
   settings::LoadCharset(program, settings.CharsetNo);
   screen::HideTextCursor(program);
   program.pc.ClearScreen();
@@ -198,7 +200,7 @@ void Shutdown(Program& program) {
   program.pc.ClearScreen();
   // After a request to close, bookmarks that were never read are not written over the file.
   if (program.viewer.BookmarksLoaded) viewer::SaveBookmarks(program);
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
 }
 
 int RunReader(Program& program) {

@@ -16,12 +16,23 @@ using namespace text::literals;
 
 namespace {
 
-constexpr int kStatusRow = platform::kPageRows;
 constexpr std::uint8_t kUpArrow = 24;
 constexpr std::uint8_t kDownArrow = 25;
 
-void Fill(std::array<std::uint8_t, 81>& line, int from, int to, std::uint8_t ch) {
-  for (int c = from; c <= to; ++c) line[c] = ch;
+// The position: "Sor:", the top line's number, and the share above the page with a % after it.
+constexpr int kLineLabelColumn = 59;
+constexpr int kLineNumberColumn = 64;
+constexpr int kLineNumberWidth = 4;
+constexpr int kPercentColumn = 74;
+constexpr int kPercentWidth = 3;
+
+constexpr auto kBackLabel = "Vissza"_cp;
+constexpr auto kPictureLabel = "«Kép»"_cp;
+static_assert(kBackLabel.View().size() == kBackZone.to - kBackZone.from + 1);
+static_assert(kPictureLabel.View().size() == kPictureZone.to - kPictureZone.from + 1);
+
+void Fill(std::array<std::uint8_t, 81>& line, StatusZone zone, std::uint8_t ch) {
+  for (int c = zone.from; c <= zone.to; ++c) line[c] = ch;
 }
 
 void Place(std::array<std::uint8_t, 81>& line, int from, std::span<const std::uint8_t> text) {
@@ -65,26 +76,26 @@ std::int32_t PositionPercent(std::int16_t topLine, std::int16_t lineCount) {
   // A line above the first counts as the first, so the share is never negative and the
   // divisor never 0.
   const std::int32_t top = topLine < 1 ? 1 : topLine;
-  if (top >= n - 22) return 100;
-  // (top - 1) x 100 / (n - 23), rounded to the nearest whole number, halves up; both are
-  // positive here, so "up" is away from zero. The product is well inside 32 bits.
+  if (top >= LastTopLine(n)) return 100;
+  // (top - 1) x 100 / (last top line - 1), rounded to the nearest whole number, halves up; both
+  // are positive here, so "up" is away from zero. The product is well inside 32 bits.
   const std::int32_t numerator = (top - 1) * 100;
-  const std::int32_t divisor = n - 23;
+  const std::int32_t divisor = LastTopLine(n) - 1;
   return (2 * numerator + divisor) / (2 * divisor);
 }
 
 void DrawStatusLine(Program& program, bool hasPicture) {
   screen::ScreenWrite guard(program);
   std::array<std::uint8_t, platform::kPageColumns + 1> status{};  // columns 1..80
-  Fill(status, 1, platform::kPageColumns, ' ');
-  Fill(status, 4, 9, kUpArrow);
-  Fill(status, 16, 21, kDownArrow);
-  Fill(status, 28, 29, kUpArrow);
-  Fill(status, 34, 35, kDownArrow);
-  Place(status, 40, "Vissza"_cp);
-  if (hasPicture) Place(status, 50, "«Kép»"_cp);
-  Place(status, 59, "Sor:"_cp);
-  status[78] = '%';
+  Fill(status, {1, platform::kPageColumns}, ' ');
+  Fill(status, kUpArrowZone, kUpArrow);
+  Fill(status, kDownArrowZone, kDownArrow);
+  Fill(status, kUpDoubleZone, kUpArrow);
+  Fill(status, kDownDoubleZone, kDownArrow);
+  Place(status, kBackZone.from, kBackLabel.View());
+  if (hasPicture) Place(status, kPictureZone.from, kPictureLabel.View());
+  Place(status, kLineLabelColumn, "Sor:"_cp);
+  status[kPercentColumn + kPercentWidth + 1] = '%';
   const std::uint8_t bar = program.settings.Scheme.BarColour;
   for (int c = 1; c <= platform::kPageColumns; ++c)
     screen::PutCell(program, c, kStatusRow, status[c], bar);
@@ -92,8 +103,9 @@ void DrawStatusLine(Program& program, bool hasPicture) {
 
 void ShowPosition(Program& program, std::int16_t topLine) {
   screen::ScreenWrite guard(program);
-  PutNumber(program, 64, 4, topLine);
-  PutNumber(program, 74, 3, PositionPercent(topLine, program.archive.LineCount));
+  PutNumber(program, kLineNumberColumn, kLineNumberWidth, topLine);
+  PutNumber(program, kPercentColumn, kPercentWidth,
+            PositionPercent(topLine, program.archive.LineCount));
 }
 
 void DrawPage(Program& program, std::int16_t topLine) {
@@ -106,7 +118,7 @@ void DrawPage(Program& program, std::int16_t topLine) {
     line = line->Next;
   }
   const auto& colours = program.settings.Scheme.CharColours;
-  for (int r = 2; r <= 24; ++r) {
+  for (int r = kFirstPageRow; r <= kLastPageRow; ++r) {
     for (int c = 1; c <= platform::kPageColumns; ++c) {
       const std::uint8_t ch =
           static_cast<std::size_t>(c) <= line->Text.size() ? line->Text.At(c) : ' ';

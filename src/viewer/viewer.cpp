@@ -7,6 +7,7 @@
 
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
+#include "platform/video_modes.h"
 #include "program.h"
 #include "screen/mouse.h"
 #include "screen/text_page.h"
@@ -48,10 +49,10 @@ struct Viewer {
   std::uint8_t key = kNoKey;
 };
 
-// The top line stays within 1 .. max(1, LineCount - 22); the sums are taken in 32 bits, so no
+// The top line stays within 1 .. max(1, LastTopLine); the sums are taken in 32 bits, so no
 // step can wrap the 16-bit line number.
 void Clamp(Viewer& v, std::int32_t wanted) {
-  const std::int32_t last = v.program.archive.LineCount - 22;
+  const std::int32_t last = LastTopLine(v.program.archive.LineCount);
   if (wanted > last) wanted = last;
   if (wanted < 1) wanted = 1;
   v.topLine = static_cast<std::int16_t>(wanted);
@@ -62,9 +63,9 @@ void Redraw(Viewer& v) {
   ShowPosition(v.program, v.topLine);
 }
 
-bool UpArrows(int c) { return (c >= 4 && c <= 9) || c == 28 || c == 29; }
-bool DownArrows(int c) { return (c >= 16 && c <= 21) || c == 34 || c == 35; }
-bool DoubleArrows(int c) { return c == 28 || c == 29 || c == 34 || c == 35; }
+bool UpArrows(int c) { return kUpArrowZone.Holds(c) || kUpDoubleZone.Holds(c); }
+bool DownArrows(int c) { return kDownArrowZone.Holds(c) || kDownDoubleZone.Holds(c); }
+bool DoubleArrows(int c) { return kUpDoubleZone.Holds(c) || kDownDoubleZone.Holds(c); }
 
 void HandleExtendedKey(Viewer& v, std::uint8_t scan) {
   const std::int32_t top = v.topLine;
@@ -80,7 +81,7 @@ void HandleExtendedKey(Viewer& v, std::uint8_t scan) {
       wanted = top - kPageStep;
       break;
     case kScanEnd:
-      wanted = v.program.archive.LineCount - 22;
+      wanted = LastTopLine(v.program.archive.LineCount);
       break;
     case kScanDown:
       wanted = top + 1;
@@ -114,7 +115,7 @@ void HandleLeftButton(Viewer& v) {
   Program& program = v.program;
   const int c = screen::MouseColumn(program);
   const int r = screen::MouseRow(program);
-  if (r != 25) return;
+  if (r != kStatusRow) return;
   if (UpArrows(c) || DownArrows(c)) {
     Clamp(v, v.topLine + (UpArrows(c) ? -1 : 1));
     Redraw(v);
@@ -123,9 +124,9 @@ void HandleLeftButton(Viewer& v) {
       while (screen::LeftButtonDown(program)) {
       }
     }
-  } else if (c >= 40 && c <= 45) {
+  } else if (kBackZone.Holds(c)) {
     v.key = kKeyEsc;
-  } else if (c >= 50 && c <= 54 && v.hasPicture) {
+  } else if (kPictureZone.Holds(c) && v.hasPicture) {
     v.key = kPictureKey;
   }
 }
@@ -134,12 +135,12 @@ void HandleRightButton(Viewer& v) {
   Program& program = v.program;
   const int c = screen::MouseColumn(program);
   const int r = screen::MouseRow(program);
-  if (r >= 1 && r <= 24) {
+  if (r >= 1 && r <= kLastPageRow) {
     while (screen::RightButtonDown(program)) {
     }
     v.key = kKeyEsc;
-  } else if (r == 25 && (UpArrows(c) || DownArrows(c))) {
-    Clamp(v, UpArrows(c) ? 1 : program.archive.LineCount - 22);
+  } else if (r == kStatusRow && (UpArrows(c) || DownArrows(c))) {
+    Clamp(v, UpArrows(c) ? 1 : LastTopLine(program.archive.LineCount));
     Redraw(v);
     while (screen::RightButtonDown(program)) {
     }
@@ -152,7 +153,7 @@ void ShowArticlePicture(Viewer& v, std::span<const std::uint8_t> pictureName) {
   if (mouse) screen::HideMouse(program);
   pictures::ShowPicture(program, pictureName,
                         static_cast<std::uint8_t>(1 - program.settings.DisplayMode));
-  program.pc.SetVideoMode(3);
+  program.pc.SetVideoMode(platform::kColourTextMode);
   settings::LoadCharset(program, program.settings.CharsetNo);
   if (mouse) screen::ShowMouse(program);
   screen::HideTextCursor(program);

@@ -1,5 +1,6 @@
 // The rules every host shares: the held release of a quick click, the key queue in front of the
-// BIOS buffer, when a host may sleep past the Pc's deadline, the page as text, typed text.
+// BIOS buffer, when a host may sleep past the Pc's deadline, the steps of a wait around a host's
+// sleep, the mouse driver's space, the page as text, typed text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include "hosts/common/button_gate.h"
 #include "hosts/common/frame_tracker.h"
 #include "hosts/common/idle_rule.h"
+#include "hosts/common/input_rules.h"
 #include "hosts/common/key_feed.h"
 #include "hosts/common/page_text.h"
 #include "hosts/common/text_keys.h"
+#include "platform/mouse_space.h"
 #include "platform/pc_keys.h"
 
 namespace {
@@ -246,6 +249,151 @@ TEST(IdleRule, AHostSleepsUntilInputOnlyOnceTheProgramHasSettled) {
       EXPECT_EQ(wake->at, f.pc.TickStart(16)) << c.what;
     }
   }
+}
+
+TEST(InputRules, InputDuringASleepEndsTheWaitAndKeepsTheHostAwakeUntilTheProgramSettles) {
+  enum class Give { Nothing, Key, PointerMoved, Click };
+  struct Case {
+    const char* what;
+    Give give;
+    bool ends;  // the wait ends for the program to act
+  };
+  const Case cases[] = {
+      {"nothing", Give::Nothing, false},
+      {"a key", Give::Key, true},
+      {"the pointer moved", Give::PointerMoved, true},
+      {"a quick click", Give::Click, true},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.pc.SetCursorShape(0x2607);  // the cursor hidden, as in the menus
+    hosts::InputRules rules;
+    // Quiet waits in later ticks: the program settles and the host may sleep until input.
+    const auto nextWait = [&](const std::function<bool(platform::Pc&)>& sleep) {
+      f.host.now += std::chrono::milliseconds(15);
+      std::optional<hosts::Wake> wake;
+      bool ended = false;
+      InWait(f.host, f.pc, WaitKind::Poll, [&](platform::Pc& pc) {
+        if (rules.StartWait(pc, f.host.now)) {
+          ended = true;
+          return;
+        }
+        wake = rules.Plan(pc, f.host.lastDeadline, nullptr);
+        ended = sleep(pc);
+      });
+      return std::make_pair(wake, ended);
+    };
+    const auto quiet = [&](platform::Pc& pc) { return rules.EndWait(pc, f.host.now); };
+    for (int i = 0; i < 3; ++i) nextWait(quiet);
+    const auto settled = nextWait(quiet);
+    ASSERT_TRUE(settled.first) << c.what;
+    ASSERT_EQ(settled.first->kind, hosts::WakeKind::InputOnly) << c.what;
+
+    const auto withInput = nextWait([&](platform::Pc& pc) {
+      switch (c.give) {
+        case Give::Nothing:
+          return rules.EndWait(pc, f.host.now);
+        case Give::Key:
+          rules.Key(platform::CharacterKey('k'));
+          return rules.EndWait(pc, f.host.now);
+        case Give::PointerMoved:
+          pc.MoveMouse(8, 16);
+          return rules.EndWait(pc, f.host.now, true);
+        case Give::Click:
+          rules.Press(pc, MouseButton::Left, f.host.now);
+          rules.Release(pc, MouseButton::Left, f.host.now);
+          return rules.EndWait(pc, f.host.now);
+      }
+      return false;
+    });
+    EXPECT_EQ(withInput.second, c.ends) << c.what;
+    if (c.give == Give::Key) {
+      EXPECT_TRUE(f.pc.KeyWaiting()) << c.what;
+      f.pc.ReadKey();
+    }
+    if (c.give == Give::Click) {
+      EXPECT_EQ(Buttons(f.pc), 1) << c.what << ": the press is seen before its release";
+    }
+    // The next wait does not sleep past the deadline: the program may act on the input.
+    const auto after = nextWait(quiet);
+    if (after.first) {
+      EXPECT_EQ(after.first->kind, c.ends ? hosts::WakeKind::Deadline : hosts::WakeKind::InputOnly)
+          << c.what;
+    } else {
+      EXPECT_TRUE(c.ends) << c.what << ": only input ends a wait at its start";
+    }
+  }
+}
+
+TEST(InputRules, LosingTheFocusLetsGoOfAHeldButtonAndEndsTheWait) {
+  for (const bool held : {true, false}) {
+    Fixture f;
+    hosts::InputRules rules;
+    if (held) {
+      InWait(f.host, f.pc, WaitKind::Poll,
+             [&](platform::Pc& pc) { rules.Press(pc, MouseButton::Left, f.host.now); });
+      ASSERT_EQ(Buttons(f.pc), 1);
+    }
+    f.host.now += std::chrono::milliseconds(15);
+    bool released = false;
+    bool ended = false;
+    InWait(f.host, f.pc, WaitKind::Poll, [&](platform::Pc& pc) {
+      rules.StartWait(pc, f.host.now);
+      released = rules.ReleaseAll(pc, f.host.now);
+      ended = rules.EndWait(pc, f.host.now);
+    });
+    EXPECT_EQ(released, held);
+    EXPECT_EQ(ended, held);
+    EXPECT_EQ(Buttons(f.pc), 0);
+  }
+}
+
+TEST(InputRules, AKeyQueuedBetweenWaitsReachesTheProgramAtTheStartOfTheNext) {
+  Fixture f;
+  hosts::InputRules rules;
+  rules.Key(platform::CharacterKey('a'));
+  bool ended = false;
+  InWait(f.host, f.pc, WaitKind::Poll,
+         [&](platform::Pc& pc) { ended = rules.StartWait(pc, f.host.now); });
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(f.pc.KeyWaiting());
+  // Not taken at once (the program asked the mouse): one more pass, then the host may wait.
+  std::vector<bool> passes;
+  f.host.step = [&](platform::Pc& pc) {
+    if (pc.CurrentWait() == WaitKind::Poll) passes.push_back(rules.StartWait(pc, f.host.now));
+  };
+  for (int i = 0; i < platform::kPollsPerTick * 3; ++i) Buttons(f.pc);
+  ASSERT_GE(passes.size(), 2u);
+  EXPECT_TRUE(passes[0]);
+  EXPECT_FALSE(passes[1]);
+}
+
+TEST(MouseSpace, EveryHostsPointerLandsInTheDriversSpaceByTheSameRule) {
+  struct Case {
+    const char* what;
+    double x, y, width, height;
+    platform::MousePoint expected;
+  };
+  const Case cases[] = {
+      {"the top left corner", 0, 0, 720, 400, {0, 0}},
+      {"a window pixel's centre, the first cell", 8.5, 7.5, 720, 400, {7, 3}},
+      {"the second column of 9 pixels", 9.5, 0.5, 720, 400, {8, 0}},
+      {"the last pixel", 719.5, 399.5, 720, 400, {639, 199}},
+      {"exactly half way", 360, 200, 720, 400, {320, 100}},
+      {"a terminal picture's cell, 61 columns wide", 30, 12, 61, 25, {314, 96}},
+      {"a page's pointer at a fraction", 0.25, 0.5, 1, 1, {160, 100}},
+      {"left of and above the picture", -3, -0.5, 720, 400, {0, 0}},
+      {"right of and below it", 900, 401, 720, 400, {639, 199}},
+      {"a picture of no size", 10, 10, 0, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ScaleToMouseSpace(c.x, c.y, c.width, c.height), c.expected) << c.what;
+  }
+  // Text cells and the driver's place: 8 units a cell, both ways, over the 80 x 25 page.
+  EXPECT_EQ(platform::CellToMouse(79, 24), (platform::MousePoint{632, 192}));
+  EXPECT_EQ(platform::MouseCell(639, 199), 1999);
+  EXPECT_EQ(platform::MouseCell(632 + 7, 8), 80 + 79);
+  EXPECT_EQ(platform::ClampToMouseSpace(-1, 200), (platform::MousePoint{0, 199}));
 }
 
 TEST(PageText, EachCellThroughTheCodePageCodeZeroAsASpace) {

@@ -9,6 +9,7 @@
 
 #include "hardening/hardening_support.h"
 #include "shell/table_of_contents.h"
+#include "support/pcx_fixture.h"
 #include "support/test_machine.h"
 
 namespace hardening {
@@ -18,18 +19,6 @@ using testsupport::BuildArchive;
 using testsupport::WriteBytes;
 
 // ---------------------------------------------------------------- building pictures
-
-std::vector<std::uint8_t> Header(std::uint16_t bytesPerLine) {
-  std::vector<std::uint8_t> data(128, 0);
-  data[0] = 10;
-  data[1] = 5;
-  data[2] = 1;
-  data[3] = 8;
-  data[65] = 1;
-  data[66] = static_cast<std::uint8_t>(bytesPerLine & 0xFF);
-  data[67] = static_cast<std::uint8_t>(bytesPerLine >> 8);
-  return data;
-}
 
 // Pixel x of row y: runs of seven, never above C0h, so each run is one count and one value.
 std::uint8_t Pixel(int x, int y) { return static_cast<std::uint8_t>((x / 7 + 3 * y) % 190); }
@@ -55,7 +44,7 @@ void AppendPalette(std::vector<std::uint8_t>& data, std::size_t bytes) {
 // marker and `paletteBytes` bytes of palette (none at all when 0).
 std::vector<std::uint8_t> Picture(std::uint16_t header, int width, int rows,
                                   std::size_t paletteBytes = 768) {
-  std::vector<std::uint8_t> data = Header(header);
+  std::vector<std::uint8_t> data = testsupport::PcxHeader(header);
   AppendRows(data, width, rows);
   if (paletteBytes > 0) AppendPalette(data, paletteBytes);
   return data;
@@ -140,7 +129,7 @@ const std::vector<PictureCase>& Cases() {
       {"1 row", Picture(320, 320, 1)},
       {"endless runs",
        [] {
-         std::vector<std::uint8_t> data = Header(320);
+         std::vector<std::uint8_t> data = testsupport::PcxHeader(320);
          data.resize(128 + 5000, 0xFF);
          return data;
        }()},
@@ -148,7 +137,7 @@ const std::vector<PictureCase>& Cases() {
       {"all FFh, longer than a chunk", std::vector<std::uint8_t>(9000, 0xFF)},
       {"runs across rows and chunks",
        [] {
-         std::vector<std::uint8_t> data = Header(320);
+         std::vector<std::uint8_t> data = testsupport::PcxHeader(320);
          for (int i = 0; i < 1100; ++i) {
            data.push_back(0xFF);  // 63 pixels: every run reaches into the next row sometime
            data.push_back(static_cast<std::uint8_t>(i % 192));
@@ -156,18 +145,18 @@ const std::vector<PictureCase>& Cases() {
          AppendPalette(data, 768);
          return data;
        }()},
-      {"header only", Header(320)},
+      {"header only", testsupport::PcxHeader(320)},
       {"header cut before L", std::vector<std::uint8_t>(60, 0x11)},
       {"header cut after L",
        [] {
-         std::vector<std::uint8_t> data = Header(320);
+         std::vector<std::uint8_t> data = testsupport::PcxHeader(320);
          data.resize(100);
          return data;
        }()},
       // Shorter than a palette: the whole entry is the palette's first colours.
       {"entry shorter than a palette",
        [] {
-         std::vector<std::uint8_t> data = Header(1);
+         std::vector<std::uint8_t> data = testsupport::PcxHeader(1);
          for (int i = 0; i < 300; ++i) data.push_back(static_cast<std::uint8_t>(i % 190));
          return data;
        }()},

@@ -35,6 +35,42 @@ TEST(ScriptKeys, NamesGiveTheCodesOfAPcKeyboard) {
   }
 }
 
+TEST(ScriptKeys, CommonOtherSpellingsAreTheSameKeys) {
+  struct Case {
+    const char* alias;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Escape", "Esc"},
+      {"escape", "Esc"},
+      {"Return", "Enter"},
+      {"PageUp", "PgUp"},
+      {"PageDown", "PgDn"},
+      {"PgDown", "PgDn"},
+      {"Prior", "PgUp"},
+      {"Next", "PgDn"},
+      {"Del", "Delete"},
+      {"Ins", "Insert"},
+      {"BS", "Backspace"},
+      {"ArrowUp", "Up"},
+      {"ArrowDown", "Down"},
+      {"ArrowLeft", "Left"},
+      {"ArrowRight", "Right"},
+      {"Spacebar", "Space"},
+      {"Ctrl+Return", "Ctrl+Enter"},
+      {"Alt+PageDown", "Alt+PgDn"},
+      {"Shift+Del", "Shift+Delete"},
+  };
+  for (const Case& c : cases) {
+    const auto alias = headless::ParseKeyName(c.alias);
+    const auto key = headless::ParseKeyName(c.name);
+    ASSERT_TRUE(alias.has_value()) << c.alias;
+    ASSERT_TRUE(key.has_value()) << c.name;
+    EXPECT_EQ(alias->character, key->character) << c.alias;
+    EXPECT_EQ(alias->scan, key->scan) << c.alias;
+  }
+}
+
 TEST(Script, CommandsCommentsAndTypedText) {
   const auto parsed = headless::ParseScript(
       "# a comment\n\nkey Down\ntype ab c\nmove 80 25\nclick 3 4 right\npress left\n"

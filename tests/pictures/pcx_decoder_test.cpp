@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures/picture.h"
+#include "support/pcx_fixture.h"
 
 namespace {
 
@@ -145,9 +146,7 @@ TEST(PcxDecoder, WithLZeroEveryByteCompletesARow) {
 }
 
 TEST(PcxDecoder, HeaderFieldLIsBytes66And67) {
-  std::vector<std::uint8_t> header(128, 0);
-  header[66] = 0x2C;
-  header[67] = 0x01;
+  const std::vector<std::uint8_t> header = testsupport::PcxHeader(0x012C);
   pictures::PcxDecoder decoder;
   decoder.ReadHeader(header);
   EXPECT_EQ(decoder.BytesPerLine(), 300);

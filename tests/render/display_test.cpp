@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/vga_palette.h"
 #include "render/golden_png.h"
@@ -119,6 +120,29 @@ TEST(RenderText, BlinkingCellsLoseTheirForegroundInTheHiddenPhase) {
   EXPECT_FALSE(on.usesCursor);
   PutCell(f.pc, 1, 1, 'X', 0x1E);
   EXPECT_FALSE(render::RenderDisplay(f.pc, {.blinkOn = false}).usesBlink);
+}
+
+TEST(RenderText, DrawingOnlyThePhaseCellsGivesTheFrameOfTheOtherPhases) {
+  Fixture f;
+  PutCell(f.pc, 1, 1, 'A', 0x9E);    // blinking
+  PutCell(f.pc, 2, 1, 'B', 0x1E);    // steady
+  PutCell(f.pc, 80, 25, 'C', 0xF0);  // blinking, in the last cell
+  f.pc.SetCursorShape(0x0607);
+  f.pc.GotoXY(40, 12);
+  const render::RenderOptions all[] = {
+      {.blinkOn = true, .cursorOn = true},
+      {.blinkOn = true, .cursorOn = false},
+      {.blinkOn = false, .cursorOn = true},
+      {.blinkOn = false, .cursorOn = false},
+  };
+  render::Frame frame = render::RenderDisplay(f.pc, all[0]);
+  EXPECT_EQ(frame.phaseCells, (std::vector<int>{0, 11 * 80 + 39, 1999}));
+  for (const auto& options : all) {
+    render::RenderPhaseCells(f.pc, options, frame);
+    const render::Frame whole = render::RenderDisplay(f.pc, options);
+    EXPECT_EQ(frame.rgb, whole.rgb) << options.blinkOn << options.cursorOn;
+  }
+  EXPECT_NE(frame.rgb, render::RenderDisplay(f.pc, all[0]).rgb) << "the phases show";
 }
 
 TEST(RenderText, BlinkAndCursorPhasesFollowTheFrameCounter) {

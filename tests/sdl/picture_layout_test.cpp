@@ -46,7 +46,7 @@ TEST(SdlLayout, WindowPixelsMapToTheDriversSpaceClampedAtTheEdges) {
   const Rect text{80, 50, 1440, 800};
   struct Case {
     int x, y;
-    sdl::DriverPoint expected;
+    platform::MousePoint expected;
     bool on;
   };
   const Case cases[] = {
@@ -64,8 +64,8 @@ TEST(SdlLayout, WindowPixelsMapToTheDriversSpaceClampedAtTheEdges) {
   }
   // Mode 13h at 4:3 covers the same 640 x 200 space.
   const Rect graphics{93, 0, 533, 400};
-  EXPECT_EQ(sdl::DriverPosition(graphics, 93 + 532, 399), (sdl::DriverPoint{639, 199}));
-  EXPECT_EQ(sdl::DriverPosition(graphics, 93 + 266, 200), (sdl::DriverPoint{320, 100}));
+  EXPECT_EQ(sdl::DriverPosition(graphics, 93 + 532, 399), (platform::MousePoint{639, 199}));
+  EXPECT_EQ(sdl::DriverPosition(graphics, 93 + 266, 200), (platform::MousePoint{320, 100}));
 }
 
 }  // namespace

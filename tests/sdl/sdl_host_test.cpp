@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/halt.h"
 #include "support/scenario.h"
@@ -72,6 +73,13 @@ class SdlHostTest : public ::testing::Test {
   void AtTick(std::int64_t tick) {
     now = start + std::chrono::microseconds((tick * 1'000'000 + 69) / 70);
   }
+  // The window the test opened (the only one).
+  static SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 256; ++id) {
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+  }
   std::uint16_t Buttons() {
     platform::Registers regs;
     regs.ax = 3;
@@ -88,34 +96,91 @@ class SdlHostTest : public ::testing::Test {
 };
 
 TEST_F(SdlHostTest, PresentRendersOnlyWhenTheDisplayOrAShownBlinkPhaseChanges) {
+  // A change on the page renders it whole; a blink phase turning on the same page renders only
+  // the cells it turns.
   host->Present(*pc);
   const int first = host->Renders();
+  const auto expect = [&](int whole, int phases, const char* when) {
+    EXPECT_EQ(host->Renders(), first + whole) << when;
+    EXPECT_EQ(host->PhaseRenders(), phases) << when;
+  };
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first);
+  expect(0, 0, "nothing changed");
   pc->Poke(platform::kColourTextSegment, 0, 'A');
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 1);
-  AtTick(16);  // the blink phase turns, but nothing on the page blinks
+  expect(1, 0, "a character written");
+  AtTick(16);
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 1);
+  expect(1, 0, "the blink phase turns, but nothing on the page blinks");
   pc->Poke(platform::kColourTextSegment, 1, 0x8F);
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 2);
+  expect(2, 0, "a blinking attribute written");
   AtTick(31);
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 2);
-  AtTick(32);  // now it does
+  expect(2, 0, "within the phase");
+  AtTick(32);
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 3);
-  pc->SetCursorShape(0x0607);  // a shown cursor adds its own, faster phase
+  expect(2, 1, "now it blinks");
+  pc->SetCursorShape(0x0607);
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 4);
+  expect(3, 1, "the cursor shown");
   AtTick(39);
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 4);
+  expect(3, 1, "within the cursor's phase");
   AtTick(40);
   host->Present(*pc);
-  EXPECT_EQ(host->Renders(), first + 5);
+  expect(3, 2, "the cursor's own, faster phase");
+}
+
+TEST_F(SdlHostTest, ABlinkPhaseRedrawsOnlyItsCellsAndTheWindowLooksAsAWholeDrawWould) {
+  // A blinking cell and the cursor apart, on a page with other text.
+  const char text[] =
+      "Mono vagy Sz\xa1"
+      "nes m\xa2"
+      "d?";
+  for (int i = 0; text[i] != 0; ++i) {
+    pc->Poke(platform::kColourTextSegment, 160 * 1 + 4 + i * 2, static_cast<std::uint8_t>(text[i]));
+  }
+  pc->Poke(platform::kColourTextSegment, 160 * 10 + 41 * 2, 'X');
+  pc->Poke(platform::kColourTextSegment, 160 * 10 + 41 * 2 + 1, 0x8E);
+  pc->SetCursorShape(0x0607);
+  pc->GotoXY(30, 2);
+  const auto surfacePixels = [&] {
+    SDL_Surface* surface = SDL_GetWindowSurface(TheWindow());
+    EXPECT_NE(surface, nullptr);
+    if (!surface) return std::vector<std::uint8_t>{};
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    return std::vector<std::uint8_t>(
+        pixels, pixels + static_cast<std::size_t>(surface->pitch) * surface->h);
+  };
+  // Each of the four phase values once drawn whole, then again from what was kept of it.
+  std::vector<std::vector<std::uint8_t>> whole;
+  for (int tick = 0; tick < 64; tick += 8) {
+    AtTick(tick);
+    host->Present(*pc);
+    if (tick < 32) whole.push_back(surfacePixels());
+  }
+  ASSERT_EQ(whole.size(), 4u);
+  EXPECT_NE(whole[0], whole[1]) << "the cursor's phase shows";
+  EXPECT_NE(whole[0], whole[2]) << "the blinking cell's phase shows";
+  EXPECT_EQ(host->PhaseDraws(), 4) << "the second round drew only the pixels that turn";
+  AtTick(64 + 8);
+  host->Present(*pc);
+  EXPECT_EQ(surfacePixels(), whole[1]);
+  AtTick(64 + 16);
+  host->Present(*pc);
+  EXPECT_EQ(surfacePixels(), whole[2]);
+  // A new size: nothing kept fits, so the window is drawn whole again.
+  const int before = host->PhaseDraws();
+  SDL_SetWindowSize(TheWindow(), 800, 600);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  Push(resized);
+  Pump();
+  AtTick(64 + 24);
+  host->Present(*pc);
+  EXPECT_EQ(host->PhaseDraws(), before);
 }
 
 TEST_F(SdlHostTest, TheBellFlashesThePageOnceForAMoment) {

@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "hosts/common/png_file.h"
+#ifdef VX11_HAVE_TERMINAL
+#include "probe/pty_session.h"
+#endif
 #include "hosts/sdl/picture_layout.h"
 #include "render/golden_png.h"
 #include "support/archive_builder.h"
@@ -341,6 +344,46 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
     }
   }
 }
+
+#ifdef VX11_HAVE_TERMINAL
+// Without --frontend a reader started from a terminal runs there, though a display is set; one
+// started without a terminal (as a desktop's launcher does) opens the window.
+TEST_F(SdlWindowEndToEnd, StartedFromATerminalTheReaderRunsThereOtherwiseInTheWindow) {
+  testsupport::TempFolder issue, logs;
+  WriteIssue(issue.Path());
+  PrivateXvfb x(*xvfb_, logs.Path());
+  display_ = x.Display();
+  ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+  const std::vector<std::string> environment = {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11",
+                                                "ASAN_OPTIONS=detect_leaks=0"};
+  const auto windowShown = [&] { return !Xdotool("search --name \"Vexmorandil XI\"").empty(); };
+
+  {
+    std::vector<std::string> terminal = environment;
+    terminal.insert(terminal.end(), {"TERM=xterm-256color", "LC_ALL=C.UTF-8"});
+    probe::PtySession session({VX11_BINARY, "--dir=" + issue.Path().string(), "s", "n", "1"},
+                              terminal, 100, 30);
+    ASSERT_TRUE(session.ReadUntil(
+        [](const std::string& out) { return out.find("LOGOUT") != std::string::npos; },
+        probe::Clock::now() + kStepLimit))
+        << "the terminal shows no menu";
+    EXPECT_FALSE(windowShown());
+    session.Send("\x1b");
+    const auto status = session.Wait(std::chrono::seconds(20));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+  }
+
+  Child reader({VX11_BINARY, "--dir=" + issue.Path().string(), "s", "n", "1"}, environment,
+               logs.Path(), logs.Path() / "reader.log");
+  ASSERT_TRUE(reader.Started());
+  EXPECT_TRUE(WaitUntil([&] { return windowShown() || reader.Ended().has_value(); }));
+  EXPECT_TRUE(windowShown()) << testsupport::ReadText((logs.Path() / "reader.log").string());
+  reader.Signal(SIGTERM);
+  ASSERT_TRUE(WaitUntil([&] { return reader.Ended().has_value(); }));
+  EXPECT_EQ(*reader.Ended(), 0);
+}
+#endif
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // contents names, each article a few numbered lines, each picture one plain colour.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "screen/screen_fixture.h"
 #include "shell/row_kinds.h"
 #include "shell/table_of_contents.h"
+#include "support/pcx_fixture.h"
 #include "support/scenario.h"
 #include "support/test_machine.h"
 
@@ -19,29 +21,11 @@ namespace fixture_detail {
 
 // A 320 x 200 PCX picture of one colour: the header, each row as runs, the palette block.
 inline std::vector<std::uint8_t> PlainPicture(int colour) {
-  std::vector<std::uint8_t> data(128, 0);
-  data[0] = 10;
-  data[1] = 5;
-  data[2] = 1;
-  data[3] = 8;
-  data[65] = 1;
-  data[66] = 320 & 0xFF;
-  data[67] = 320 >> 8;
-  for (int row = 0; row < 200; ++row) {
-    for (int run = 0; run < 5; ++run) {
-      data.push_back(0xFF);  // 63 pixels
-      data.push_back(static_cast<std::uint8_t>(colour));
-    }
-    data.push_back(0xC5);  // 5 pixels
-    data.push_back(static_cast<std::uint8_t>(colour));
-  }
-  data.push_back(12);
-  for (int i = 0; i < 256; ++i) {
-    data.push_back(static_cast<std::uint8_t>(i));
-    data.push_back(static_cast<std::uint8_t>(255 - i));
-    data.push_back(static_cast<std::uint8_t>(i / 2));
-  }
-  return data;
+  return MakePcx([colour](int, int) { return static_cast<std::uint8_t>(colour); },
+                 [](int i) -> std::array<std::uint8_t, 3> {
+                   return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i / 2)};
+                 });
 }
 
 // Every article and picture name of the table of contents.

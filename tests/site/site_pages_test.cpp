@@ -414,7 +414,9 @@ TEST(SitePages, KeepsExistingFilesUnlessForcedAndNeverWritesThroughALink) {
   std::filesystem::create_symlink(work.Path() / "elsewhere.txt", out / "index.html");
   auto run = packtest::Pack({"site", kSampleArchive, "-o", out.string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("cannot write index.html"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err,
+            "vx11pack: " + out.generic_string() +
+                " holds 1 of the files already; it was kept (add --force to replace it)\n");
   EXPECT_EQ(packtest::ReadText(work.Path() / "elsewhere.txt"), "keep me");
   run = packtest::Pack({"site", kSampleArchive, "-o", out.string(), "--force"});
   EXPECT_EQ(run.exitCode, 0) << run.err;

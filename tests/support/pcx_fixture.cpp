@@ -1,33 +1,28 @@
-// Writing the PCX fixtures.
+// Writing the PCX fixtures with the program's own PCX writer.
 #include "support/pcx_fixture.h"
+
+#include "imaging/pcx_file.h"
 
 namespace testsupport {
 
+namespace {
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+}  // namespace
+
+std::vector<std::uint8_t> PcxHeader(std::uint16_t bytesPerLine) {
+  return imaging::PcxHeader(kWidth, kHeight, bytesPerLine);
+}
+
 std::vector<std::uint8_t> MakePcx(const PixelAt& pixel, const ColourOf& colour, bool withPalette) {
-  std::vector<std::uint8_t> pcx(128, 0);
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 8;
-  pcx[8] = 319 & 0xFF;
-  pcx[9] = 319 >> 8;
-  pcx[10] = 199;
-  pcx[65] = 1;
-  pcx[66] = 320 & 0xFF;
-  pcx[67] = 320 >> 8;
-  for (int y = 0; y < 200; ++y) {
-    int x = 0;
-    while (x < 320) {
-      const std::uint8_t v = pixel(x, y);
-      int run = 1;
-      while (x + run < 320 && run < 63 && pixel(x + run, y) == v) ++run;
-      if (run > 1 || v >= 0xC0) pcx.push_back(static_cast<std::uint8_t>(0xC0 + run));
-      pcx.push_back(v);
-      x += run;
-    }
+  std::vector<std::uint8_t> pcx = PcxHeader();
+  std::vector<std::uint8_t> row(kWidth);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) row[x] = pixel(x, y);
+    imaging::EncodePcxRow(row, pcx);
   }
   if (withPalette) {
-    pcx.push_back(12);
+    pcx.push_back(imaging::kPcxPaletteMarker);
     for (int i = 0; i < 256; ++i) {
       const auto rgb = colour(i);
       pcx.insert(pcx.end(), rgb.begin(), rgb.end());

@@ -1,4 +1,5 @@
-// Test fixtures: 320 x 200 PCX pictures written from a pixel and a palette function.
+// Test fixtures: PCX headers, and 320 x 200 PCX pictures written from a pixel and a palette
+// function.
 #pragma once
 
 #include <array>
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace testsupport {
+
+// The 128-byte header of a 320 x 200, 256-colour PCX whose rows are `bytesPerLine` bytes long.
+std::vector<std::uint8_t> PcxHeader(std::uint16_t bytesPerLine = 320);
 
 using PixelAt = std::function<std::uint8_t(int x, int y)>;
 using ColourOf = std::function<std::array<std::uint8_t, 3>(int index)>;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "platform/vga_palette.h"
 #include "support/archive_builder.h"
+#include "support/pcx_fixture.h"
 #include "support/scenario.h"
 #include "terminal/tmux_session.h"
 #include "text/code_page.h"
@@ -42,32 +44,12 @@ inline std::vector<std::uint8_t> Article(const std::string& name, int lines) {
 
 // A picture of red above line 103 and blue from it, palette at the end.
 inline std::vector<std::uint8_t> RedOverBluePcx() {
-  std::vector<std::uint8_t> file(128, 0);
-  file[0] = 10;  // manufacturer
-  file[1] = 5;   // version
-  file[2] = 1;   // run-length coded
-  file[3] = 8;   // bits per pixel
-  file[8] = 319 & 255;
-  file[9] = 319 >> 8;
-  file[10] = 199;
-  file[65] = 1;  // planes
-  file[66] = 320 & 255;
-  file[67] = 320 >> 8;
-  for (int y = 0; y < 200; ++y) {
-    const std::uint8_t colour = y < 103 ? 1 : 2;
-    for (int left = 320; left > 0;) {
-      const int run = std::min(left, 63);
-      file.push_back(static_cast<std::uint8_t>(0xC0 | run));
-      file.push_back(colour);
-      left -= run;
-    }
-  }
-  file.push_back(0x0C);
-  std::vector<std::uint8_t> palette(768, 0);
-  palette[3] = 255;  // colour 1 red
-  palette[8] = 255;  // colour 2 blue
-  file.insert(file.end(), palette.begin(), palette.end());
-  return file;
+  return testsupport::MakePcx([](int, int y) -> std::uint8_t { return y < 103 ? 1 : 2; },
+                              [](int index) -> std::array<std::uint8_t, 3> {
+                                if (index == 1) return {255, 0, 0};
+                                if (index == 2) return {0, 0, 255};
+                                return {0, 0, 0};
+                              });
 }
 
 struct IssueOptions {

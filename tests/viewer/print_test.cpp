@@ -139,9 +139,15 @@ TEST(PrintArticle, AFailingPrinterStopsThePrintoutAndTheViewerGoesOn) {
   PrepareViewer(p, 200);
   ASSERT_TRUE(RunViewer(p, {}).returned);
   EXPECT_EQ(ShownTopLine(p), 21);
-  EXPECT_EQ(p.pc.Beeps(), 0);
-  EXPECT_EQ(ReadText(before), ReadText(after)) << "the error is not shown";
+  EXPECT_EQ(p.pc.Beeps(), 2) << "each lost printout rings the bell when it fails";
+  EXPECT_EQ(ReadText(before), ReadText(after)) << "the page shows nothing of it";
   EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+  // One line for after the run, the same for both printouts.
+  EXPECT_EQ(
+      p.pc.Notices(),
+      (std::vector<std::string>{"vx11: a printout was lost: " + folder.File("missing/out.prn") +
+                                " could not be opened (No such file or "
+                                "directory)"}));
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ TEST(PackCommandLine, UsageAndHelp) {
       {{"verify"}, 2, "", "verify takes one archive"},
       {{"verify", "a", "--require"}, 2, "", "--require needs a value"},
       {{"verify", "a", "--toc"}, 2, "", "unknown option '--toc'"},
+      // An option is its whole name: a longer word is not it, and takes no value.
+      {{"verify", "a", "--requirements", "f"}, 2, "", "unknown option '--requirements'"},
+      {{"site", "a", "-o", "x", "--fonts", "2"}, 2, "", "unknown option '--fonts' for site"},
+      {{"site", "a", "-o", "x", "--readers=u"}, 2, "", "unknown option '--readers=u' for site"},
+      {{"build", "m", "--outputs", "X"}, 2, "", "unknown option '--outputs' for build"},
   };
   for (const Case& c : cases) {
     const auto run = Pack(c.args);

@@ -60,7 +60,9 @@ TEST(PackExtract, NeverWritesThroughALinkOrOverAFile) {
 
   const auto run = Pack({"extract", folder.File("VX11.DAT"), "ART.DAT", "-o", folder.File("out")});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("ART.DAT.txt: exists already"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err,
+            "vx11pack: " + folder.File("out") +
+                " holds 1 of the files already; it was kept (add --force to replace it)\n");
   EXPECT_EQ(ReadText(folder.File("outside.txt")), "precious\n");
 
   // --force replaces the link itself, never the file it points to.

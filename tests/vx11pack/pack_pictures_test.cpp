@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
+#include "imaging/pcx_file.h"
 #include "pack_format.h"
 #include "picture.h"
 #include "png_io.h"
+#include "support/pcx_fixture.h"
 #include "vx11pack/pack_test_support.h"
 
 namespace {
@@ -196,10 +199,9 @@ TEST(PackPictures, APcxIsStoredAsItIsWithAWarningWhenTheReaderCannotShowItWhole)
   ASSERT_EQ(built.run.exitCode, 0);
   EXPECT_EQ(built.stored, pcx);
   EXPECT_EQ(built.run.err, "");
-  pcx[8] = 63;  // xmax 319 → 63
-  pcx[9] = 0;
-  pcx[66] = 64;  // 64 bytes a line
-  pcx[67] = 0;
+  // A header of 64 x 200 pixels and 64 bytes a line over the 320 x 200 rows.
+  const std::vector<std::uint8_t> narrow = imaging::PcxHeader(64, 200, 64);
+  std::copy(narrow.begin(), narrow.end(), pcx.begin());
   const auto odd = BuildPicture(pcx, "pcx");
   ASSERT_EQ(odd.run.exitCode, 0);
   EXPECT_EQ(odd.stored, pcx);
@@ -271,9 +273,7 @@ TEST(DecodePcxAsShown, ReadsRunsAsTheReaderDoes) {
        }()},
   };
   for (const Case& c : cases) {
-    std::vector<std::uint8_t> pcx(128, 0);
-    pcx[0] = 10;
-    pcx[66] = static_cast<std::uint8_t>(c.rowLength);
+    std::vector<std::uint8_t> pcx = testsupport::PcxHeader(static_cast<std::uint16_t>(c.rowLength));
     std::copy(c.body.begin(), c.body.end(), std::back_inserter(pcx));
     // Only completed rows reach the screen: colour 0 runs fill the rest of the 200 rows.
     for (int i = 0; i < 200 * 320 / 63 + 2; ++i) pcx.insert(pcx.end(), {0xFF, 0});

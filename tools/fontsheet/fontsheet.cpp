@@ -1,15 +1,13 @@
 // fontsheet OUTPUT.png FILE...: draws the fonts of the given glyph sources side by side, each
 // as its 16 x 16 grid of glyphs with a Hungarian sample sentence under it, at twice the size.
-#include <png.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "glyph_parser.h"
+#include "imaging/png_writer.h"
 
 namespace {
 
@@ -62,36 +60,19 @@ class Canvas {
     }
   }
 
+  // The sheet at kScale times its size, each pixel a kScale x kScale square.
   bool WritePng(const std::string& path) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-      png_destroy_write_struct(&png, &info);
-      std::fclose(file);
-      return false;
-    }
-    png_init_io(png, file);
     const int outWidth = width_ * kScale;
     const int outHeight = height_ * kScale;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(outWidth), static_cast<png_uint_32>(outHeight),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> line(static_cast<std::size_t>(outWidth) * 3);
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(outWidth) * outHeight * 3);
     for (int y = 0; y < outHeight; ++y) {
       for (int x = 0; x < outWidth; ++x) {
         const Rgb& p = pixels_[static_cast<std::size_t>((y / kScale) * width_ + x / kScale)];
-        line[static_cast<std::size_t>(x) * 3] = p.r;
-        line[static_cast<std::size_t>(x) * 3 + 1] = p.g;
-        line[static_cast<std::size_t>(x) * 3 + 2] = p.b;
+        rgb.insert(rgb.end(), {p.r, p.g, p.b});
       }
-      png_write_row(png, line.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return imaging::WriteRgbPng(path, outWidth, outHeight, rgb);
   }
 
  private:

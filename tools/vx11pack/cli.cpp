@@ -4,6 +4,10 @@
 #include "commands.h"
 #include "manifest.h"
 
+#ifndef VX11_VERSION
+#define VX11_VERSION "0"
+#endif
+
 namespace vx11pack {
 
 namespace {
@@ -15,45 +19,47 @@ constexpr const char* kUsage =
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
     "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL]\n"
     "                     [--force]\n"
-    "       vx11pack --help | COMMAND --help\n";
+    "       vx11pack --help | COMMAND --help | --version\n";
 
 constexpr const char* kOverview =
     "vx11pack builds, lists, unpacks and checks VX11.DAT, the archive of the reader's\n"
-    "articles and pictures.\n"
+    "articles and pictures, and writes the issue as a website.\n"
     "\n"
-    "Commands:\n"
-    "  build MANIFEST -o ARCHIVE   pack the entries the manifest lists (see below)\n"
-    "  list ARCHIVE                index, name, offset, size and kind (text or PCX) of each entry\n"
+    "Commands (an option's value follows '=' or comes as the next word):\n"
+    "  build MANIFEST -o ARCHIVE\n"
+    "      pack the entries the manifest lists (see below)\n"
+    "  list ARCHIVE\n"
+    "      index, name, offset, size and kind (text or PCX) of each entry\n"
     "  extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
-    "                              articles as UTF-8 text (NAME.txt, LF line ends), pictures as\n"
-    "                              the stored PCX (NAME) and a PNG of it (NAME.png); without\n"
-    "                              names every entry the reader can find, and the manifest\n"
-    "                              vx11pack.manifest that builds the archive again. Existing\n"
-    "                              files are kept unless --force; nothing is written outside\n"
-    "                              FOLDER or through a symbolic link.\n"
+    "      articles as UTF-8 text (NAME.txt, LF line ends), pictures as the stored\n"
+    "      PCX (NAME) and a PNG of it (NAME.png); without names every entry the\n"
+    "      reader can find, and the manifest vx11pack.manifest that builds the\n"
+    "      archive again. Files already in FOLDER are kept unless --force; nothing is\n"
+    "      written outside FOLDER or through a symbolic link.\n"
     "  verify ARCHIVE [--require NAMES_FILE]...\n"
-    "                              check the signature, the entry count (0..100), that every\n"
-    "                              entry lies inside the file, overlaps, name lengths and\n"
-    "                              duplicate names; with --require, that every name of\n"
-    "                              NAMES_FILE (one a line, '#' comments) is in the archive\n"
+    "      check the signature, the entry count (0..100), that every entry lies\n"
+    "      inside the file, overlaps, name lengths and duplicate names; with\n"
+    "      --require, that every name of NAMES_FILE (one a line, '#' comments) is in\n"
+    "      the archive\n"
     "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL] [--force]\n"
-    "                              the issue as static web pages: the contents, every article\n"
-    "                              and picture, a search page, the reader's font N (default 4)\n"
-    "                              as a web font; --reader links the interactive reader at URL;\n"
-    "                              --base-url=URL (http:// or https://) gives the pages their\n"
-    "                              canonical addresses and writes sitemap.xml.\n"
-    "                              Existing files are kept unless --force\n"
+    "      the issue as static web pages: the contents, every article and picture, a\n"
+    "      search page, the reader's font N (default 4) as a web font; --reader links\n"
+    "      the interactive reader at URL (and each article to the reader at it);\n"
+    "      --base-url=URL (http:// or https://) gives the pages their canonical\n"
+    "      addresses and writes sitemap.xml. Files already in FOLDER are kept unless\n"
+    "      --force.\n"
     "\n"
-    "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad usage.\n"
+    "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad\n"
+    "usage.\n"
     "\n";
 
 constexpr const char* kBuildNotes =
     "\n"
-    "Articles: each line of the text becomes one line of the reader. A character the code\n"
-    "page lacks (or a tab, or the code-page character 0Dh) is an error reported as\n"
-    "FILE:LINE:COLUMN; a line over 80 characters is a warning, since the reader shows only\n"
-    "80 (and of a line over 255 only a part of its end). A text with LF line ends that ends\n"
-    "with a newline comes back byte for byte from extract.\n";
+    "Articles: each line of the text becomes one line of the reader. A character the\n"
+    "code page lacks (or a tab, or the code-page character 0Dh) is an error, reported\n"
+    "as FILE:LINE:COLUMN; a line over 80 characters is a warning, since the reader\n"
+    "shows only 80 (and of a line over 255 only a part of its end). A text with LF\n"
+    "line ends that ends with a newline comes back byte for byte from extract.\n";
 
 std::string HelpFor(const std::string& command) {
   if (command == "build") {
@@ -74,6 +80,11 @@ struct Parsed {
   bool help = false;
   std::string error;
 };
+
+// Whether `arg` is the option `name`, alone (its value the next word) or as `name=VALUE`.
+bool Named(const std::string& arg, const std::string& name) {
+  return arg == name || arg.rfind(name + "=", 0) == 0;
+}
 
 Parsed ParseOptions(const std::vector<std::string>& args, const std::string& command) {
   Parsed parsed;
@@ -97,17 +108,17 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
     } else if (arg == "-h" || arg == "--help") {
       parsed.help = true;
     } else if ((command == "build" || command == "extract" || command == "site") &&
-               (arg == "-o" || arg.rfind("--output", 0) == 0)) {
+               (arg == "-o" || Named(arg, "--output"))) {
       parsed.output = value(arg == "-o" ? "-o" : "--output");
     } else if ((command == "extract" || command == "site") && arg == "--force") {
       parsed.force = true;
-    } else if (command == "site" && arg.rfind("--font", 0) == 0) {
+    } else if (command == "site" && Named(arg, "--font")) {
       parsed.font = value("--font");
-    } else if (command == "site" && arg.rfind("--base-url", 0) == 0) {
+    } else if (command == "site" && Named(arg, "--base-url")) {
       parsed.baseUrl = value("--base-url");
-    } else if (command == "site" && arg.rfind("--reader", 0) == 0) {
+    } else if (command == "site" && Named(arg, "--reader")) {
       parsed.reader = value("--reader");
-    } else if (command == "verify" && arg.rfind("--require", 0) == 0) {
+    } else if (command == "verify" && Named(arg, "--require")) {
       if (auto names = value("--require")) parsed.required.push_back(*names);
     } else {
       parsed.error = "unknown option '" + arg + "' for " + command;
@@ -127,6 +138,10 @@ int Usage(std::ostream& err, const std::string& message) {
 int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err, "no command given");
   const std::string& command = args[0];
+  if (command == "-V" || command == "--version") {
+    out << "vx11pack " << VX11_VERSION << '\n';
+    return kExitOk;
+  }
   if (command == "-h" || command == "--help" || command == "help") {
     out << HelpFor(args.size() > 1 ? args[1] : "");
     return kExitOk;

@@ -81,8 +81,10 @@ int Extract(const std::filesystem::path& path, const std::vector<std::string>& n
   }
   const auto write = [&](const std::string& name, std::span<const std::uint8_t> data) {
     if (folder.Write(name, data, overwrite, error)) return true;
-    err << "vx11pack: cannot write " << (folderPath / name).generic_string() << ": " << error
-        << '\n';
+    if (!folder.LastWriteKept()) {
+      err << "vx11pack: cannot write " << (folderPath / name).generic_string() << ": " << error
+          << '\n';
+    }
     failed = true;
     return false;
   };
@@ -105,7 +107,9 @@ int Extract(const std::filesystem::path& path, const std::vector<std::string>& n
     const std::string name = FileNameOf(entry->name);
     if (LooksLikePcx(*data)) {
       const auto png = PngFromPicture(DecodePcxAsShown(*data));
-      if (!write(name, *data)) continue;
+      // A file kept from an earlier run still belongs to the entry: its PNG and its line in
+      // the manifest are written as for one written now.
+      if (!write(name, *data) && !folder.LastWriteKept()) continue;
       if (const auto* bytes = std::get_if<Bytes>(&png)) {
         write(name + ".png", *bytes);
       } else {
@@ -121,7 +125,7 @@ int Extract(const std::filesystem::path& path, const std::vector<std::string>& n
       }
       const std::span<const std::uint8_t> bytes(
           reinterpret_cast<const std::uint8_t*>(article.text.data()), article.text.size());
-      if (!write(name + ".txt", bytes)) continue;
+      if (!write(name + ".txt", bytes) && !folder.LastWriteKept()) continue;
       done.push_back({entry, false});
     }
     out << (done.back().picture ? "picture " : "article ") << name << '\n';
@@ -140,6 +144,7 @@ int Extract(const std::filesystem::path& path, const std::vector<std::string>& n
     write(kExtractedManifest,
           std::span(reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()));
   }
+  if (folder.KeptCount() > 0) err << KeptFilesLine(folderPath, folder.KeptCount()) << '\n';
   return failed ? kExitProblem : kExitOk;
 }
 

@@ -122,6 +122,7 @@ bool OutputFolder::Open(const std::filesystem::path& path, std::string& error) {
 
 bool OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> data,
                          bool overwrite, std::string& error) {
+  lastKept_ = false;
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
     error = "not a plain file name";
     return false;
@@ -146,7 +147,9 @@ bool OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> 
   const int fd =
       ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = errno == EEXIST ? "exists already (use --force to replace it)" : Reason();
+    lastKept_ = errno == EEXIST;
+    if (lastKept_) ++kept_;
+    error = lastKept_ ? "exists already (use --force to replace it)" : Reason();
     return false;
   }
   written_.insert(name);
@@ -157,6 +160,13 @@ bool OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> 
     ok = false;
   }
   return ok;
+}
+
+std::string KeptFilesLine(const std::filesystem::path& folder, std::size_t count) {
+  return "vx11pack: " + folder.generic_string() + " holds " + std::to_string(count) +
+         (count == 1 ? " of the files already; it was kept"
+                     : " of the files already; they were kept") +
+         " (add --force to replace " + (count == 1 ? "it" : "them") + ")";
 }
 
 }  // namespace vx11pack

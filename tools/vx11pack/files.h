@@ -38,10 +38,20 @@ class OutputFolder {
   bool Open(const std::filesystem::path& path, std::string& error);  // created when missing
   bool Write(const std::string& name, std::span<const std::uint8_t> data, bool overwrite,
              std::string& error);
+  // Whether the last Write failed only because the file was there already (without
+  // `overwrite`), and how many files were so kept; the caller tells them in one line.
+  bool LastWriteKept() const { return lastKept_; }
+  std::size_t KeptCount() const { return kept_; }
 
  private:
   int fd_ = -1;
   std::set<std::string> written_;
+  bool lastKept_ = false;
+  std::size_t kept_ = 0;
 };
+
+// The one line that tells of the files an OutputFolder kept: "vx11pack: FOLDER holds N of the
+// files already; they were kept (add --force to replace them)".
+std::string KeptFilesLine(const std::filesystem::path& folder, std::size_t count);
 
 }  // namespace vx11pack

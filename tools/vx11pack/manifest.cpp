@@ -13,18 +13,21 @@ const char* const kManifestHelp =
     "\n"
     "  NAME  KIND  PATH\n"
     "\n"
-    "  NAME  the entry name: 1 to 12 characters of the reader's code page (CP437 with\n"
-    "        the Hungarian letters), no spaces, '/', '\\', \"..\", leading '.' or control\n"
-    "        characters; capital and small letters differ. Each name at most once.\n"
+    "  NAME  the entry name: 1 to 12 characters of the reader's code page (CP437\n"
+    "        with the Hungarian letters), no spaces, '/', '\\', \"..\", leading '.'\n"
+    "        or control characters; capital and small letters differ. Each name at\n"
+    "        most once.\n"
     "  KIND  'article': PATH is UTF-8 text, stored scrambled line by line with CR LF;\n"
-    "        'picture': PATH is a PCX file (stored as it is) or a 320x200 PNG (converted\n"
-    "        to a 256-colour PCX: exact with at most 256 colours, else median cut).\n"
+    "        'picture': PATH is a PCX file (stored as it is) or a 320x200 PNG\n"
+    "        (converted to a 256-colour PCX: exact with at most 256 colours, else\n"
+    "        median cut).\n"
     "  PATH  the rest of the line (it may hold spaces); a relative path starts at the\n"
     "        manifest's folder, an absolute one is taken as it is.\n"
     "\n"
-    "Fields are separated by spaces or tabs. Blank lines and lines whose first non-blank\n"
-    "character is '#' are skipped; a name that begins with '#' is written with a '\\'\n"
-    "before it (\\#NOTE). At most 100 entries. Sources must be plain files.\n";
+    "Fields are separated by spaces or tabs. Blank lines and lines whose first\n"
+    "non-blank character is '#' are skipped; a name that begins with '#' is written\n"
+    "with a '\\' before it (\\#NOTE). At most 100 entries. Sources must be plain\n"
+    "files.\n";
 
 namespace {
 

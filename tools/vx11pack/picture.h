@@ -39,7 +39,8 @@ IndexedImage DecodePcxAsShown(std::span<const std::uint8_t> pcx);
 std::optional<std::string> PcxShapeProblem(std::span<const std::uint8_t> pcx);
 
 // Every colour of the image in the palette: exact with at most 256 colours (in the order they
-// first appear), otherwise median cut to 256 colours and each pixel its nearest colour.
+// first appear), otherwise 256 colours in the DAC's 6-bit steps fitted to the picture (median
+// cut, then k-means) and each pixel its nearest colour.
 struct Quantised {
   IndexedImage image;
   bool exact = true;

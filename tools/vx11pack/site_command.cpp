@@ -220,7 +220,8 @@ class SiteBuilder {
   bool Write(const std::string& name, std::span<const std::uint8_t> data) {
     std::string error;
     if (folder_->Write(name, data, options_.overwrite, error)) return true;
-    err_ << "vx11pack: cannot write " << name << ": " << error << '\n';
+    if (!folder_->LastWriteKept())
+      err_ << "vx11pack: cannot write " << name << ": " << error << '\n';
     failed_ = true;
     return false;
   }
@@ -460,6 +461,7 @@ int Site(const std::filesystem::path& archivePath, const std::filesystem::path& 
   }
   SiteBuilder builder(*reader, options, err);
   const bool ok = builder.Build(folder);
+  if (folder.KeptCount() > 0) err << KeptFilesLine(folderPath, folder.KeptCount()) << '\n';
   out << "site " << folderPath.generic_string() << '\n';
   return ok ? kExitOk : kExitProblem;
 }

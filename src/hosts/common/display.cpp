@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/page_sizes.h"
 #include "platform/vga_palette.h"
+#include "platform/video_modes.h"
 
 namespace render {
 
@@ -52,53 +54,77 @@ void Put(Frame& frame, int x, int y, Rgb c) {
   p[2] = c.b;
 }
 
+// What every cell of the text page needs, gathered once per frame.
+struct TextContext {
+  const platform::Pc& pc;
+  const RenderOptions& options;
+  bool mono = false;
+  std::array<Rgb, 16> colours{};
+  int cursorCell = -1;
+  std::optional<CursorLines> cursorLines{};
+  int pointerCell = -1;
+};
+
+TextContext MakeTextContext(const platform::Pc& pc, const RenderOptions& options) {
+  TextContext context{.pc = pc, .options = options};
+  context.mono = pc.VideoMode() == platform::kMonoTextMode;
+  // The Pc's DAC holds the sixteen text colours in its first entries in every mode.
+  for (std::size_t c = 0; c < context.colours.size(); ++c) {
+    context.colours[c] = DacColour(pc, static_cast<std::uint8_t>(c));
+  }
+  context.cursorLines = CursorLinesFor(pc.ReadCursorShape());
+  if (pc.CursorVisible() && context.cursorLines) {
+    context.cursorCell = (pc.CursorRow() - 1) * 80 + (pc.CursorColumn() - 1);
+  }
+  if (options.drawPointer && pc.MousePointerShown()) {
+    context.pointerCell = platform::MouseCell(pc.MouseX(), pc.MouseY());
+  }
+  return context;
+}
+
+// Draws one cell; whether its look depends on a blink phase (a blinking character, the cursor).
+bool DrawCell(const TextContext& context, int cell, Frame& frame) {
+  const auto page = context.pc.TextPage();
+  const auto& font = context.pc.Font();
+  const std::uint8_t ch = page[cell * 2];
+  std::uint8_t attr = page[cell * 2 + 1];
+  if (cell == context.pointerCell) attr = PointerAttribute(attr);
+  const CellLook look = context.mono ? MonoLook(attr) : ColourLook(context.colours, attr);
+  const bool blinking = (attr & 0x80) != 0;
+  const bool foreShown = !blinking || context.options.blinkOn;
+  const bool hasCursor = cell == context.cursorCell;
+  frame.usesBlink = frame.usesBlink || blinking;
+  frame.usesCursor = frame.usesCursor || hasCursor;
+  const bool lineGraphics = ch >= 0xC0 && ch <= 0xDF;
+  const int x0 = (cell % 80) * kCellWidth;
+  const int y0 = (cell / 80) * kCellHeight;
+  for (int y = 0; y < kCellHeight; ++y) {
+    std::uint16_t bits = static_cast<std::uint16_t>(font[ch * 16 + y] << 1);
+    if (lineGraphics) bits |= (bits >> 1) & 1;  // the ninth dot repeats the eighth
+    if (look.underline && y == kUnderlineLine) bits = 0x1FF;
+    if (!foreShown) bits = 0;
+    // The cursor is drawn in the cell's foreground colour, whatever the character's blink.
+    if (hasCursor && context.options.cursorOn && y >= context.cursorLines->first &&
+        y <= context.cursorLines->last) {
+      bits = 0x1FF;
+    }
+    for (int x = 0; x < kCellWidth; ++x) {
+      Put(frame, x0 + x, y0 + y, (bits >> (8 - x)) & 1 ? look.fore : look.back);
+    }
+  }
+  return blinking || hasCursor;
+}
+
 void DrawTextMode(const platform::Pc& pc, const RenderOptions& options, Frame& frame) {
   frame.width = 720;
   frame.height = 400;
   frame.rgb.assign(static_cast<std::size_t>(frame.width) * frame.height * 3, 0);
   frame.usesBlink = false;
   frame.usesCursor = false;
-  const bool mono = pc.VideoMode() == 7;
-  std::array<Rgb, 16> colours{};
-  // The Pc's DAC holds the sixteen text colours in its first entries in every mode.
-  for (std::size_t c = 0; c < colours.size(); ++c) {
-    colours[c] = DacColour(pc, static_cast<std::uint8_t>(c));
-  }
-
-  const auto page = pc.TextPage();
-  const auto& font = pc.Font();
-  const int cursorCell = (pc.CursorRow() - 1) * 80 + (pc.CursorColumn() - 1);
-  const auto cursorLines = CursorLinesFor(pc.ReadCursorShape());
-  const bool cursorShown = pc.CursorVisible() && cursorLines.has_value();
-  const int pointerCell = (pc.MouseY() / 8) * 80 + pc.MouseX() / 8;
-  const bool pointerShown = options.drawPointer && pc.MousePointerShown();
-
+  frame.phaseCells.clear();
+  const TextContext context = MakeTextContext(pc, options);
   for (int cell = 0; cell < 2000; ++cell) {
-    const std::uint8_t ch = page[cell * 2];
-    std::uint8_t attr = page[cell * 2 + 1];
-    if (pointerShown && cell == pointerCell) attr = PointerAttribute(attr);
-    const CellLook look = mono ? MonoLook(attr) : ColourLook(colours, attr);
-    const bool blinking = (attr & 0x80) != 0;
-    const bool foreShown = !blinking || options.blinkOn;
-    const bool hasCursor = cursorShown && cell == cursorCell;
-    frame.usesBlink = frame.usesBlink || blinking;
-    frame.usesCursor = frame.usesCursor || hasCursor;
-    const bool lineGraphics = ch >= 0xC0 && ch <= 0xDF;
-    const int x0 = (cell % 80) * 9;
-    const int y0 = (cell / 80) * 16;
-    for (int y = 0; y < 16; ++y) {
-      std::uint16_t bits = static_cast<std::uint16_t>(font[ch * 16 + y] << 1);
-      if (lineGraphics) bits |= (bits >> 1) & 1;  // the ninth dot repeats the eighth
-      if (look.underline && y == kUnderlineLine) bits = 0x1FF;
-      if (!foreShown) bits = 0;
-      // The cursor is drawn in the cell's foreground colour, whatever the character's blink.
-      if (hasCursor && options.cursorOn && y >= cursorLines->first && y <= cursorLines->last) {
-        bits = 0x1FF;
-      }
-      for (int x = 0; x < 9; ++x) {
-        Put(frame, x0 + x, y0 + y, (bits >> (8 - x)) & 1 ? look.fore : look.back);
-      }
-    }
+    if (DrawCell(context, cell, frame)) frame.phaseCells.push_back(cell);
   }
 }
 
@@ -108,12 +134,13 @@ void DrawGraphicsMode(const platform::Pc& pc, Frame& frame) {
   frame.rgb.resize(320 * 200 * 3);
   frame.usesBlink = false;
   frame.usesCursor = false;
+  frame.phaseCells.clear();
   const auto pixels = pc.GraphicsMemory();
   std::array<Rgb, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = DacColour(pc, static_cast<std::uint8_t>(i));
   }
-  for (int i = 0; i < 64000; ++i) {
+  for (int i = 0; i < platform::kGraphicsBytes; ++i) {
     const Rgb c = colours[pixels[i]];
     frame.rgb[i * 3 + 0] = c.r;
     frame.rgb[i * 3 + 1] = c.g;
@@ -136,6 +163,12 @@ std::optional<CursorLines> CursorLinesFor(std::uint16_t shape) {
   }
   if (first > 15) return std::nullopt;
   return CursorLines{first, std::min(last, 15)};
+}
+
+void RenderPhaseCells(const platform::Pc& pc, const RenderOptions& options, Frame& frame) {
+  if (pc.IsGraphicsMode() || frame.width != 720) return;
+  const TextContext context = MakeTextContext(pc, options);
+  for (const int cell : frame.phaseCells) DrawCell(context, cell, frame);
 }
 
 Frame RenderDisplay(const platform::Pc& pc, const RenderOptions& options) {

@@ -16,7 +16,13 @@ struct Frame {
   // Which blink phases the picture depends on: a blinking cell, the hardware cursor.
   bool usesBlink = false;
   bool usesCursor = false;
+  // The text cells (0..1999) whose look turns with those phases, in page order.
+  std::vector<int> phaseCells{};
 };
+
+// A text cell's size in the frame: 9 dots by 16 scan lines.
+inline constexpr int kCellWidth = 9;
+inline constexpr int kCellHeight = 16;
 
 struct RenderOptions {
   bool blinkOn = true;       // blinking characters in their visible phase
@@ -56,5 +62,9 @@ constexpr std::uint8_t PointerAttribute(std::uint8_t attr) {
 // C0h..DFh and blank otherwise; colours through the DAC on the colour adapter and as a
 // monochrome display shows them in mode 7. Mode 13h: every pixel through the DAC.
 Frame RenderDisplay(const platform::Pc& pc, const RenderOptions& options);
+
+// Draws again only the phase cells of `frame`, a text frame of the same page (the Pc's display
+// unchanged since), in the phases `options` gives: what a blink phase turning changes.
+void RenderPhaseCells(const platform::Pc& pc, const RenderOptions& options, Frame& frame);
 
 }  // namespace render

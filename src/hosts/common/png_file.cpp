@@ -1,7 +1,7 @@
-// PNG output and input through libpng.
+// Screenshots as PNG files, and reading one back through libpng.
 #include "hosts/common/png_file.h"
 
-#include <cstdio>
+#include "imaging/png_writer.h"
 
 #ifdef VX11_HAVE_PNG
 #include <png.h>
@@ -10,32 +10,7 @@
 namespace render {
 
 bool WritePng(const Frame& frame, const std::string& path) {
-#ifdef VX11_HAVE_PNG
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < frame.height; ++y) {
-    png_write_row(png, &frame.rgb[static_cast<std::size_t>(y) * frame.width * 3]);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-#else
-  (void)frame;
-  (void)path;
-  return false;
-#endif
+  return imaging::WriteRgbPng(path, frame.width, frame.height, frame.rgb);
 }
 
 std::optional<Frame> ReadPng(const std::string& path) {

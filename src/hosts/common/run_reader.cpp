@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "hosts/common/runtime_advice.h"
 #include "platform/file_names.h"
 
 namespace hosts {
@@ -40,7 +41,14 @@ shell::RunOutcome RunReaderOutcome(platform::Host& host, platform::PcConfig conf
     throw;
   }
   if (steps.teardown) steps.teardown();
-  if (outcome.archiveMissing) outcome.notices.push_back(MissingArchiveNotice(directory));
+  if (outcome.archiveMissing) {
+    outcome.notices.push_back(MissingArchiveNotice(directory));
+  } else if (outcome.runtimeError != 0) {
+    // What happened and what to do, below the report.
+    const ErrorStage stage = outcome.directoryRead ? ErrorStage::Entry : ErrorStage::Directory;
+    outcome.notices.push_back(
+        RuntimeErrorAdvice(outcome.runtimeError, stage, FolderAsShown(directory)));
+  }
   return outcome;
 }
 

@@ -66,7 +66,8 @@ void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
       return;
     }
     if (const auto* move = std::get_if<MoveCommand>(&command)) {
-      pc.MoveMouse((move->column - 1) * 8, (move->row - 1) * 8);
+      const platform::MousePoint place = platform::CellToMouse(move->column - 1, move->row - 1);
+      pc.MoveMouse(place.x, place.y);
       continue;
     }
     if (const auto* button = std::get_if<ButtonCommand>(&command)) {
@@ -77,7 +78,8 @@ void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     }
     if (const auto* click = std::get_if<ClickCommand>(&command)) {
       if (!pc.MousePresent()) continue;
-      pc.MoveMouse((click->column - 1) * 8, (click->row - 1) * 8);
+      const platform::MousePoint place = platform::CellToMouse(click->column - 1, click->row - 1);
+      pc.MoveMouse(place.x, place.y);
       pc.SetMouseButton(click->button, true);
       pendingRelease_ = click->button;
       settle_ = true;

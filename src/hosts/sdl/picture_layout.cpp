@@ -43,14 +43,10 @@ Rect PictureRect(bool graphics, int outW, int outH, ScaleMode mode) {
   return Centred(outW, outH, 720 * k, 400 * k);
 }
 
-DriverPoint DriverPosition(const Rect& picture, int x, int y) {
+platform::MousePoint DriverPosition(const Rect& picture, int x, int y) {
   // Each pixel maps by its centre, so the first and the last pixel reach both edges.
-  const auto scale = [](int offset, int span, int units) {
-    if (span <= 0 || offset < 0) return 0;
-    const long long centre = 2LL * offset + 1;
-    return std::min(static_cast<int>(centre * units / (2LL * span)), units - 1);
-  };
-  return {scale(x - picture.x, picture.w, 640), scale(y - picture.y, picture.h, 200)};
+  return platform::ScaleToMouseSpace(x - picture.x + 0.5, y - picture.y + 0.5, picture.w,
+                                     picture.h);
 }
 
 bool OnPicture(const Rect& picture, int x, int y) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hosts/sdl/sdl_options.h"
+#include "platform/mouse_space.h"
 
 namespace sdl {
 
@@ -18,13 +19,8 @@ struct Rect {
 // An output too small for one multiple gets the largest fit.
 Rect PictureRect(bool graphics, int outW, int outH, ScaleMode mode);
 
-struct DriverPoint {
-  int x = 0, y = 0;
-  bool operator==(const DriverPoint&) const = default;
-};
-
 // An output pixel to the driver's virtual 640 x 200 screen, clamped to its edges.
-DriverPoint DriverPosition(const Rect& picture, int x, int y);
+platform::MousePoint DriverPosition(const Rect& picture, int x, int y);
 
 // Whether an output pixel is on the picture.
 bool OnPicture(const Rect& picture, int x, int y);

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "hosts/common/text_keys.h"
-#include "hosts/common/wait_start.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/screenshot.h"
 
@@ -47,14 +46,26 @@ void SdlHost::EndBell() {
 }
 
 void SdlHost::Present(const platform::Pc& pc) {
-  if (bell_.Rang(pc) > 0) StartFlash();
+  if (input_.BellRang(pc) > 0) StartFlash();
   EndBell();
   if (const auto options = frame_.Due(pc)) {
-    const render::Frame frame = render::RenderDisplay(pc, *options);
-    window_.SetFrame(frame);
-    frame_.Shown(pc, *options, frame);
+    if (frame_.OnlyPhasesTurned(pc) && !shown_.phaseCells.empty()) {
+      // A blink phase turned on the same page: only its blinking cells and the cursor change.
+      render::RenderPhaseCells(pc, *options, shown_);
+      frame_.PhasesShown(*options);
+      window_.SetPhases(shown_, frame_.ShownPhases());
+      ++phaseRenders_;
+      if (!needsDraw_ && !flashSince_ && window_.DrawPhases()) {
+        ++phaseDraws_;
+        return;
+      }
+    } else {
+      shown_ = render::RenderDisplay(pc, *options);
+      frame_.Shown(pc, *options, shown_);
+      window_.SetFrame(shown_, frame_.ShownPhases());
+      ++renders_;
+    }
     needsDraw_ = true;
-    ++renders_;
   }
   if (needsDraw_) {
     window_.Draw(flashSince_.has_value());
@@ -64,16 +75,16 @@ void SdlHost::Present(const platform::Pc& pc) {
 
 void SdlHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) {
   if (down) {
-    buttons_.Press(pc, button, clock_());
+    input_.Press(pc, button, clock_());
   } else {
-    buttons_.Release(pc, button, clock_());
+    input_.Release(pc, button, clock_());
   }
 }
 
 void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
-  if (hosts::StartWait(pc, clock_(), idle_, buttons_, keys_, fed_)) return;
+  if (input_.StartWait(pc, clock_())) return;
   while (true) {
-    const hosts::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
+    const hosts::Wake wake = input_.Plan(pc, deadline, &frame_);
     std::optional<platform::Clock::time_point> wakeAt;
     if (wake.kind != hosts::WakeKind::InputOnly) wakeAt = wake.at;
     if (const auto end = FlashEnd()) wakeAt = wakeAt ? std::min(*wakeAt, *end) : *end;
@@ -98,12 +109,7 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
       window_.Draw(flashSince_.has_value());
       needsDraw_ = false;
     }
-    fed = keys_.Feed(pc) || fed;
-    fed = buttons_.LetGoHeld(pc, now) || fed;
-    if (fed) {
-      fed_ = true;
-      return;
-    }
+    if (input_.EndWait(pc, now, fed)) return;
     if (!gotEvent && timeout >= 0) return;  // the time to wake came
     if (wake.kind != hosts::WakeKind::InputOnly && now >= wake.at) return;
   }
@@ -128,7 +134,7 @@ bool SdlHost::HandleKeyDown(platform::Pc& pc, const SDL_Keysym& keysym) {
   const KeyDownResult result = TranslateKeyDown(keysym);
   suppressText_ = result.swallowsText;
   if (!result.key) return false;
-  keys_.Push(*result.key);
+  input_.Key(*result.key);
   return true;
 }
 
@@ -137,7 +143,7 @@ void SdlHost::MoveMouse(platform::Pc& pc, int windowX, int windowY) {
   int y = windowY;
   window_.ToOutput(x, y);
   const Rect picture = window_.Picture();
-  const DriverPoint point = DriverPosition(picture, x, y);
+  const platform::MousePoint point = DriverPosition(picture, x, y);
   pc.MoveMouse(point.x, point.y);
   window_.SetPointerOverPicture(pc.MousePresent() && OnPicture(picture, x, y));
 }
@@ -157,7 +163,7 @@ bool SdlHost::Handle(platform::Pc& pc, const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A button let go outside the window would never be seen released.
-          return buttons_.ReleaseAll(pc, clock_());
+          return input_.ReleaseAll(pc, clock_());
         default:
           needsDraw_ = true;  // exposed, resized, restored: draw the picture again
           return false;
@@ -172,7 +178,7 @@ bool SdlHost::Handle(platform::Pc& pc, const SDL_Event& event) {
       if (textOfLastPress) return false;
       bool any = false;
       for (const platform::Key key : hosts::TranslateText(event.text.text)) {
-        keys_.Push(key);
+        input_.Key(key);
         any = true;
       }
       return any;

@@ -8,12 +8,9 @@
 #include <functional>
 #include <optional>
 
-#include "hosts/common/bell.h"
-#include "hosts/common/button_gate.h"
 #include "hosts/common/display.h"
 #include "hosts/common/frame_tracker.h"
-#include "hosts/common/idle_rule.h"
-#include "hosts/common/key_feed.h"
+#include "hosts/common/input_rules.h"
 #include "hosts/sdl/bell_tone.h"
 #include "hosts/sdl/sdl_window.h"
 #include "platform/host.h"
@@ -38,9 +35,12 @@ class SdlHost : public platform::Host {
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
   platform::Clock::time_point Now() const override { return clock_(); }
 
-  // How many frames were rendered so far, how many times the bell flashed the window, and how
-  // many of those were heard.
+  // How many whole frames were rendered so far; how many times only the cells a blink phase
+  // turns were, and how many of those reached the window as only those pixels; how many times
+  // the bell flashed the window, and how many of those were heard.
   int Renders() const { return renders_; }
+  int PhaseRenders() const { return phaseRenders_; }
+  int PhaseDraws() const { return phaseDraws_; }
   int Flashes() const { return flashes_; }
   int Tones() const { return tones_; }
 
@@ -59,14 +59,13 @@ class SdlHost : public platform::Host {
   std::filesystem::path screenshotFolder_;
   ClockSource clock_;
   hosts::FrameTracker frame_;
-  hosts::ButtonGate buttons_;
-  hosts::KeyFeed keys_;
-  hosts::IdleRule idle_;
-  hosts::BellWatch bell_;
-  bool fed_ = false;  // input given to the Pc since the last wait began
+  hosts::InputRules input_;
   bool needsDraw_ = false;
   bool suppressText_ = false;  // the text event of a key press already taken as a key
+  render::Frame shown_;        // the frame in the window
   int renders_ = 0;
+  int phaseRenders_ = 0;
+  int phaseDraws_ = 0;
   int flashes_ = 0;
   int tones_ = 0;
   BellTone tone_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/page_sizes.h"
+
 namespace sdl {
 
 namespace {
@@ -66,6 +68,8 @@ std::unique_ptr<Window> Window::Open(const SdlOptions& options, std::string& err
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
     w->targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // It draws straight into the window's surface, which keeps its pixels between presents.
+    w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (info.max_texture_width > 0) {
       w->maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
     }
@@ -109,12 +113,66 @@ SDL_Texture* Window::SharpTexture(int width, int height) {
   return sharp_;
 }
 
-void Window::SetFrame(const render::Frame& frame) {
+namespace {
+
+// The phase cells as frame rectangles: from the first to the last of them in each row.
+std::vector<SDL_Rect> RowSpans(const std::vector<int>& cells) {
+  std::vector<SDL_Rect> spans;
+  for (std::size_t i = 0; i < cells.size();) {
+    const int row = cells[i] / platform::kPageColumns;
+    std::size_t last = i;
+    while (last + 1 < cells.size() && cells[last + 1] / platform::kPageColumns == row) ++last;
+    const int first = cells[i] % platform::kPageColumns;
+    const int end = cells[last] % platform::kPageColumns + 1;
+    spans.push_back({first * render::kCellWidth, row * render::kCellHeight,
+                     (end - first) * render::kCellWidth, render::kCellHeight});
+    i = last + 1;
+  }
+  return spans;
+}
+
+// Output pixels around a scaled rectangle that a filtered copy may still change.
+constexpr int kFilterReach = 2;
+
+}  // namespace
+
+void Window::SetFrame(const render::Frame& frame, int phases) {
   SDL_Texture* texture = SourceTexture(frame.width, frame.height);
   if (!texture) return;
   SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 3);
   frameW_ = frame.width;
   frameH_ = frame.height;
+  phaseRects_ = RowSpans(frame.phaseCells);
+  kept_.clear();
+  phases_ = phases;
+}
+
+void Window::SetPhases(const render::Frame& frame, int phases) {
+  SDL_Texture* texture = SourceTexture(frame.width, frame.height);
+  if (!texture || frame.width != frameW_ || frame.height != frameH_) return;
+  for (const SDL_Rect& r : phaseRects_) {
+    const std::uint8_t* first = &frame.rgb[(static_cast<std::size_t>(r.y) * frame.width + r.x) * 3];
+    SDL_UpdateTexture(texture, &r, first, frame.width * 3);
+  }
+  phases_ = phases;
+}
+
+std::vector<SDL_Rect> Window::PhaseRectsAt(const Rect& picture) const {
+  std::vector<SDL_Rect> rects;
+  if (frameW_ <= 0 || frameH_ <= 0) return rects;
+  const auto scaled = [](int at, int span, int frameSpan) {
+    return static_cast<int>(static_cast<long long>(at) * span / frameSpan);
+  };
+  for (const SDL_Rect& r : phaseRects_) {
+    const int x0 = std::max(picture.x, picture.x + scaled(r.x, picture.w, frameW_) - kFilterReach);
+    const int y0 = std::max(picture.y, picture.y + scaled(r.y, picture.h, frameH_) - kFilterReach);
+    const int x1 = std::min(picture.x + picture.w,
+                            picture.x + scaled(r.x + r.w, picture.w, frameW_) + 1 + kFilterReach);
+    const int y1 = std::min(picture.y + picture.h,
+                            picture.y + scaled(r.y + r.h, picture.h, frameH_) + 1 + kFilterReach);
+    if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  return rects;
 }
 
 Rect Window::Picture() const {
@@ -160,6 +218,64 @@ void Window::Draw(bool flash) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   }
   SDL_RenderPresent(renderer_);
+  if (r != keptAt_) {
+    kept_.clear();
+    keptAt_ = r;
+    windowRects_ = PhaseRectsAt(r);
+  }
+  if (!flash) KeepPhases();
+}
+
+// Each window pixel of the phase rectangles, row by row, as the surface holds them.
+void Window::KeepPhases() {
+  if (!software_ || windowRects_.empty()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || SDL_LockSurface(surface) != 0) return;
+  std::vector<std::uint8_t>& kept = kept_[phases_];
+  kept.clear();
+  const int bytes = surface->format->BytesPerPixel;
+  for (const SDL_Rect& r : windowRects_) {
+    if (r.x + r.w > surface->w || r.y + r.h > surface->h) {
+      kept_.erase(phases_);
+      break;
+    }
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                        static_cast<std::size_t>(y) * surface->pitch +
+                        static_cast<std::size_t>(r.x) * bytes;
+      kept.insert(kept.end(), row, row + static_cast<std::size_t>(r.w) * bytes);
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
+bool Window::DrawPhases() {
+  const auto kept = kept_.find(phases_);
+  if (!software_ || kept == kept_.end() || Picture() != keptAt_) return false;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || SDL_LockSurface(surface) != 0) return false;
+  const int bytes = surface->format->BytesPerPixel;
+  std::size_t at = 0;
+  bool fits = true;
+  for (const SDL_Rect& r : windowRects_) {
+    const std::size_t rowBytes = static_cast<std::size_t>(r.w) * bytes;
+    if (r.x + r.w > surface->w || r.y + r.h > surface->h ||
+        at + rowBytes * r.h > kept->second.size()) {
+      fits = false;
+      break;
+    }
+    for (int y = r.y; y < r.y + r.h; ++y, at += rowBytes) {
+      auto* row = static_cast<std::uint8_t*>(surface->pixels) +
+                  static_cast<std::size_t>(y) * surface->pitch +
+                  static_cast<std::size_t>(r.x) * bytes;
+      std::copy_n(kept->second.data() + at, rowBytes, row);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  if (!fits) return false;
+  SDL_UpdateWindowSurfaceRects(window_, windowRects_.data(), static_cast<int>(windowRects_.size()));
+  return true;
 }
 
 void Window::ToggleFullscreen() {

@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/common/display.h"
 #include "hosts/sdl/picture_layout.h"
@@ -20,11 +22,19 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Takes a new picture; Draw shows it.
-  void SetFrame(const render::Frame& frame);
+  // Takes a new picture (a new page) in the blink phases `phases` (FrameTracker::ShownPhases);
+  // Draw shows it.
+  void SetFrame(const render::Frame& frame, int phases = 0);
+  // Takes the phase cells of the same page, drawn again in the phases `phases`.
+  void SetPhases(const render::Frame& frame, int phases);
   // Clears the window, draws the picture in its place and presents; `flash` lightens the
-  // picture for the bell.
+  // picture for the bell. A software renderer keeps what the phase cells look like in the
+  // window, for each phase of the page it has drawn.
   void Draw(bool flash = false);
+  // Shows the page in its new phases from what was kept of them, in only the window's pixels
+  // that turn; false when nothing was kept (the first time, another window size, a renderer
+  // that keeps no pixels): then Draw.
+  bool DrawPhases();
   void ToggleFullscreen();
 
   // The picture's place, in output pixels, for the current window size.
@@ -38,6 +48,9 @@ class Window {
   Window() = default;
   SDL_Texture* SourceTexture(int width, int height);
   SDL_Texture* SharpTexture(int width, int height);
+  // The window pixels of the phase cells, for the picture at `picture`.
+  std::vector<SDL_Rect> PhaseRectsAt(const Rect& picture) const;
+  void KeepPhases();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -50,6 +63,15 @@ class Window {
   ScaleMode scale_ = ScaleMode::Integer;
   int frameW_ = 0, frameH_ = 0;
   bool pointerHidden_ = false;
+
+  // The phase cells as frame pixels, a span of cells a row; the window pixels they cover at the
+  // picture's place `keptAt_`; and those pixels as drawn, for each phase value.
+  bool software_ = false;
+  std::vector<SDL_Rect> phaseRects_;
+  std::vector<SDL_Rect> windowRects_;
+  Rect keptAt_;
+  int phases_ = 0;
+  std::map<int, std::vector<std::uint8_t>> kept_;
 };
 
 }  // namespace sdl

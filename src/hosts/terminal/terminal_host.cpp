@@ -125,7 +125,7 @@ void TerminalHost::Present(const platform::Pc& pc) {
   // Nothing more is drawn once the run is to end: the terminal may not be taking output.
   if (session_->Gone() || closePending_) return;
   // The terminal's own bell (or its visual flash, as the user set it up).
-  if (bell_.Rang(pc) > 0) session_->Write("\a");
+  if (input_.BellRang(pc) > 0) session_->Write("\a");
   if (!repaint_ && pc.Version() == drawnVersion_) return;
   Draw(pc);
 }
@@ -154,8 +154,7 @@ void TerminalHost::Draw(const platform::Pc& pc) {
   } else if (tooSmall) {
     ComposeTooSmall(target_);
   } else {
-    const int pointer =
-        pc.MousePointerShown() ? (pc.MouseY() / 8) * kPageColumns + pc.MouseX() / 8 : -1;
+    const int pointer = pc.MousePointerShown() ? platform::MouseCell(pc.MouseX(), pc.MouseY()) : -1;
     ComposeTextPage(pc.TextPage(), pointer, origin_, target_);
   }
 

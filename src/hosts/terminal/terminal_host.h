@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/bell.h"
-#include "hosts/common/button_gate.h"
-#include "hosts/common/idle_rule.h"
-#include "hosts/common/key_feed.h"
+#include "hosts/common/input_rules.h"
 #include "hosts/terminal/graphics_mode.h"
 #include "hosts/terminal/grid.h"
 #include "hosts/terminal/input_decoder.h"
@@ -47,7 +44,9 @@ class TerminalHost : public platform::Host {
   void HandleSignals();
   void MeasureTerminal();
   void ReadInput();
-  bool FeedEvents(platform::Pc& pc);
+  // Hands the events read so far on: keys to the queue, the mouse to the driver, answers to
+  // the picture side; whether the user did anything.
+  bool TakeEvents(platform::Pc& pc);
   void ApplyMouse(platform::Pc& pc, const MouseEvent& event);
   void Draw(const platform::Pc& pc);
   bool TooSmall(const platform::Pc& pc) const;
@@ -92,11 +91,7 @@ class TerminalHost : public platform::Host {
   std::deque<InputEvent> events_;
   std::optional<platform::Clock::time_point> escapeDeadline_;
   bool closePending_ = false;
-  hosts::KeyFeed keys_;
-  hosts::ButtonGate buttons_;
-  hosts::IdleRule idle_;
-  hosts::BellWatch bell_;
-  bool fed_ = false;  // input given to the Pc since the last wait began
+  hosts::InputRules input_;
 
   // VX11_TERMINAL_TRACE=FILE: each frame's size, and how long after the input it answers.
   std::FILE* trace_ = nullptr;

@@ -48,17 +48,11 @@ void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     pc.RequestClose();
     return;
   }
-  idle_.BeginWait(pc, fed_);
-  fed_ = false;
-  if (FeedEvents(pc)) {
-    fed_ = true;
-    return;
-  }
-  if (keys_.ExtraPass(pc)) return;
+  if (input_.StartWait(pc, Clock::now(), TakeEvents(pc))) return;
 
   // The terminal blinks and shows the cursor itself: once the reader only waits for input,
   // nothing here changes before input comes.
-  const hosts::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), nullptr);
+  const hosts::Wake wake = input_.Plan(pc, deadline, nullptr);
   std::optional<Clock::time_point> wakeAt;
   if (wake.kind != hosts::WakeKind::InputOnly) wakeAt = wake.at;
   if (escapeDeadline_) wakeAt = wakeAt ? std::min(*wakeAt, *escapeDeadline_) : *escapeDeadline_;
@@ -85,11 +79,11 @@ void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     pc.RequestClose();
     return;
   }
-  fed_ = FeedEvents(pc);
+  input_.EndWait(pc, Clock::now(), TakeEvents(pc));
 }
 
-bool TerminalHost::FeedEvents(platform::Pc& pc) {
-  bool fed = buttons_.LetGoHeld(pc, Clock::now());
+bool TerminalHost::TakeEvents(platform::Pc& pc) {
+  bool fed = false;
   const bool tooSmall = TooSmall(pc);
   for (const InputEvent& event : events_) {
     if (const auto* report = std::get_if<TerminalReport>(&event)) {
@@ -98,7 +92,7 @@ bool TerminalHost::FeedEvents(platform::Pc& pc) {
     }
     if (const auto* key = std::get_if<platform::Key>(&event)) {
       if (!tooSmall) {
-        keys_.Push(*key);
+        input_.Key(*key);
       } else if (key->character == 3) {
         closePending_ = true;  // Ctrl+C leaves while the page cannot be shown
         pc.RequestClose();
@@ -110,7 +104,7 @@ bool TerminalHost::FeedEvents(platform::Pc& pc) {
     fed = true;
   }
   events_.clear();
-  return keys_.Feed(pc) || fed;
+  return fed;
 }
 
 void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
@@ -118,32 +112,31 @@ void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
     // The wheel scrolls as the arrow keys do, in text mode only: in a picture a key would
     // leave it.
     if (!pc.IsGraphicsMode()) {
-      keys_.Push(platform::PcKey(
+      input_.Key(platform::PcKey(
           event.action == MouseAction::WheelUp ? platform::NamedKey::Up : platform::NamedKey::Down,
           {}));
     }
     return;
   }
   if (!pc.MousePresent()) return;
-  // The pointer's place in the driver's 640 x 200 space.
-  int x, y;
+  // The pointer's place in the driver's space.
+  platform::MousePoint place;
   bool inside;
   if (pc.IsGraphicsMode()) {
     const PictureArea area = ShownPictureArea();
     const int column = event.column - 1 - area.left;
     const int row = event.row - 1 - area.top;
     inside = column >= 0 && column < area.width && row >= 0 && row < area.rows;
-    x = column * 640 / area.width;
-    y = row * 200 / area.rows;
+    place = platform::ScaleToMouseSpace(column, row, area.width, area.rows);
   } else {
     const int column = event.column - 1 - origin_.left;
     const int row = event.row - 1 - origin_.top;
     inside = column >= 0 && column < kPageColumns && row >= 0 && row < kPageRows;
-    x = std::clamp(column, 0, kPageColumns - 1) * 8;
-    y = std::clamp(row, 0, kPageRows - 1) * 8;
+    place = platform::CellToMouse(std::clamp(column, 0, kPageColumns - 1),
+                                  std::clamp(row, 0, kPageRows - 1));
   }
-  x = std::clamp(x, 0, 639);
-  y = std::clamp(y, 0, 199);
+  const int x = place.x;
+  const int y = place.y;
   switch (event.action) {
     case MouseAction::Move:
       pc.MoveMouse(x, y);
@@ -154,15 +147,15 @@ void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
       if (!inside && !pc.IsGraphicsMode()) break;
       if (event.button == 1) break;  // the PC driver knows two buttons
       pc.MoveMouse(x, y);
-      buttons_.Press(pc,
-                     event.button == 0 ? platform::MouseButton::Left : platform::MouseButton::Right,
-                     Clock::now());
+      input_.Press(pc,
+                   event.button == 0 ? platform::MouseButton::Left : platform::MouseButton::Right,
+                   Clock::now());
       break;
     case MouseAction::Release:
       if (event.button == 1) break;
       pc.MoveMouse(x, y);
-      if (event.button != 2) buttons_.Release(pc, platform::MouseButton::Left, Clock::now());
-      if (event.button != 0) buttons_.Release(pc, platform::MouseButton::Right, Clock::now());
+      if (event.button != 2) input_.Release(pc, platform::MouseButton::Left, Clock::now());
+      if (event.button != 0) input_.Release(pc, platform::MouseButton::Right, Clock::now());
       break;
     default:
       break;

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cmath>
 
-#include "hosts/common/wait_start.h"
 #include "hosts/web/page_calls.h"
 
 namespace web {
@@ -76,14 +74,14 @@ void WebHost::DrawIfChanged(const platform::Pc& pc) {
 }
 
 void WebHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
-  if (hosts::StartWait(pc, Now(), idle_, buttons_, keys_, fed_)) return;
+  if (input_.StartWait(pc, Now())) return;
   DrawIfChanged(pc);
-  if (bell_.Rang(pc) > 0) vx11_bell();
+  if (input_.BellRang(pc) > 0) vx11_bell();
   files_.StoreChangedFiles();
   // Every poll ends a printout under way before it waits; a retrace wait does not.
   if (pc.CurrentWait() != platform::WaitKind::None) files_.OfferPrintout();
 
-  const hosts::Wake wake = idle_.Plan(pc, deadline, buttons_.Busy(), &frame_);
+  const hosts::Wake wake = input_.Plan(pc, deadline, &frame_);
   const auto now = Now();
   const double delay =
       wake.at > now ? std::chrono::duration<double, std::milli>(wake.at - now).count() : 0.0;
@@ -101,44 +99,34 @@ void WebHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
 }
 
 bool WebHost::Key(platform::Pc& pc, platform::Key key) {
-  keys_.Push(key);
-  keys_.Feed(pc);
-  fed_ = true;
+  input_.Key(key);
+  input_.FeedNow(pc);
+  input_.Gave();
   return true;
 }
 
 bool WebHost::Pointer(platform::Pc& pc, double x, double y, double width, double height,
                       bool mouse) {
   if (!pc.MousePresent() || !(width > 0) || !(height > 0)) return false;
-  const auto scale = [](double offset, double span, int units) {
-    const double at = std::floor(offset / span * units);
-    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(units - 1)));
-  };
-  const int driverX = scale(x, width, 640);
-  const int driverY = scale(y, height, 200);
+  const platform::MousePoint place = platform::ScaleToMouseSpace(x, y, width, height);
   const bool reveals = mouse && !pc.MousePointerShown();
-  if (driverX == pc.MouseX() && driverY == pc.MouseY() && !reveals) return false;
-  pc.MoveMouse(driverX, driverY, mouse);
-  fed_ = true;
+  if (place.x == pc.MouseX() && place.y == pc.MouseY() && !reveals) return false;
+  pc.MoveMouse(place.x, place.y, mouse);
+  input_.Gave();
   return true;
 }
 
 bool WebHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) {
   if (!pc.MousePresent()) return false;
   if (down) {
-    buttons_.Press(pc, button, Now(), false);
+    input_.Press(pc, button, Now(), false);
   } else {
-    buttons_.Release(pc, button, Now(), false);
+    input_.Release(pc, button, Now(), false);
   }
-  fed_ = true;
   return true;
 }
 
-bool WebHost::LetGoOfButtons(platform::Pc& pc) {
-  const bool any = buttons_.ReleaseAll(pc, Now());
-  fed_ = fed_ || any;
-  return any;
-}
+bool WebHost::LetGoOfButtons(platform::Pc& pc) { return input_.ReleaseAll(pc, Now()); }
 
 void WebHost::BeforeRead(std::string_view name, std::uint64_t offset, std::size_t size) {
   constexpr std::string_view kArchive = "VX11.DAT";
@@ -149,7 +137,7 @@ void WebHost::BeforeRead(std::string_view name, std::uint64_t offset, std::size_
 
 void WebHost::RequestClose(platform::Pc& pc) {
   pc.RequestClose();
-  fed_ = true;
+  input_.Gave();
 }
 
 void WebHost::Finish(const platform::Pc& pc) {

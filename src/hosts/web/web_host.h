@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/common/bell.h"
-#include "hosts/common/button_gate.h"
 #include "hosts/common/display.h"
 #include "hosts/common/frame_tracker.h"
-#include "hosts/common/idle_rule.h"
-#include "hosts/common/key_feed.h"
+#include "hosts/common/input_rules.h"
 #include "hosts/web/browser_files.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -51,16 +48,11 @@ class WebHost : public platform::Host {
 
   BrowserFiles& files_;
   hosts::FrameTracker frame_;
-  hosts::ButtonGate buttons_;
-  hosts::KeyFeed keys_;
-  hosts::IdleRule idle_;
-  hosts::BellWatch bell_;
+  hosts::InputRules input_;
   int shownWidth_ = 0;
   int shownHeight_ = 0;
   std::vector<std::uint8_t> rgba_;  // the frame shown, and the one made to replace it
   std::vector<std::uint8_t> nextRgba_;
-
-  bool fed_ = false;  // input arrived since the last wait began
 };
 
 }  // namespace web
