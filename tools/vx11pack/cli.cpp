@@ -17,8 +17,8 @@ constexpr const char* kUsage =
     "       vx11pack list ARCHIVE\n"
     "       vx11pack extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
-    "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL]\n"
-    "                     [--force]\n"
+    "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL]\n"
+    "                     [--base-url=URL] [--force]\n"
     "       vx11pack --help | COMMAND --help | --version\n";
 
 constexpr const char* kOverview =
