@@ -86,7 +86,8 @@ fuzz: deps
 	bash fuzz/run.sh
 
 # The web page: Debian's Emscripten (no ports) builds vx11.js and vx11.wasm beside the page
-# in WEB_DIR, with the sample issue from the native release build.
+# in WEB_DIR, with the sample issue from the native release build, whose headless host gives
+# the page the start-up prompts' text.
 WEB_DIR ?= build/web
 WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
@@ -105,10 +106,11 @@ web-test-deps:
 
 web: deps web-deps
 	cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(WEB_NATIVE) --target issue -j $(JOBS)
+	cmake --build $(WEB_NATIVE) --target issue vx11 -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) \
-	  -DVX11_WEB_ISSUE=$(abspath $(WEB_NATIVE))/issue/VX11.DAT >/dev/null
+	  -DVX11_WEB_ISSUE=$(abspath $(WEB_NATIVE))/issue/VX11.DAT \
+	  -DVX11_WEB_NATIVE=$(abspath $(WEB_NATIVE))/vx11 >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The browser tests compare with the native program's headless host.

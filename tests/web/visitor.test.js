@@ -168,6 +168,42 @@ test('a first visit: the prompts are answered by buttons with their keys, the lo
        });
      });
 
+test('on a slow network the first prompt is there at once, in the program\'s words, and answers before the program runs count',
+     async () => {
+       await withBrowser(async ({page, context}) => {
+         await slowNetwork(page, context);
+         await page.goto(server.url, {waitUntil: 'commit'});
+         await page.waitForSelector('#early:not([hidden])');
+         const notYet = () => page.evaluate(() => typeof VX11 === 'undefined' || !VX11.running);
+         assert.equal(await notYet(), true, 'the prompt comes before the program');
+         assert.equal((await page.textContent('#early')).trim(), 'Mono vagy Színes mód?');
+         // Typed at once (the page's modules may not have come yet), then the next two.
+         await page.keyboard.press('s');
+         await page.waitForFunction(() => document.getElementById('answers-question')
+                                               .textContent === 'VGA vagy nem?');
+         assert.match(await page.textContent('#early'), /Mono vagy Színes mód\?\n {2}VGA vagy nem\?/);
+         await page.getByRole('button', {name: 'N Nem'}).click();
+         await page.keyboard.press('1');
+         // The program takes the three answers as it asks, and the main menu follows.
+         await waitForScreen(page, 'LOGOUT');
+         const shown = await page.evaluate(() => VX11.screenText());
+         assert.doesNotMatch(shown, /Mono vagy/);
+         assert.equal(await page.isHidden('#early'), true);
+         assert.equal(await page.evaluate(() => localStorage.getItem(
+             Object.keys(localStorage).find((k) => k.endsWith(':answers')))), 'sn1');
+       });
+     });
+
+test('the early prompt\'s text is the program\'s own', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url + '?mouse=0');
+    const early = (await page.textContent('#early')).split('\n')[0];
+    await waitForScreen(page, 'Mono vagy Színes mód?');
+    const lines = (await screenText(page)).split('\n').map((line) => line.trimEnd());
+    assert.ok(lines.includes(early), `"${early}" is a line of the screen`);
+  });
+});
+
 test('the answers are remembered, and the page menu forgets them', async () => {
   await withBrowser(async ({page}) => {
     await page.goto(server.url);

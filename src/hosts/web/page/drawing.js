@@ -82,6 +82,7 @@
     if (!page.timing.firstFrame) {
       page.timing.firstFrame = performance.now();
       $('loading').hidden = true;
+      $('early').hidden = true;
     }
     const resized = !source || source.width !== width || source.height !== height;
     if (resized) {

@@ -7,14 +7,42 @@
   const parts = pageParts;
   const {$} = parts;
 
-  // The three prompts as the reader asks them, and the keys that answer each.
-  const kPrompts = [
-    {text: 'Mono vagy Színes mód?',
-     answers: [['KeyM', 'm', 'M', 'Mono'], ['KeyS', 's', 'S', 'Színes']]},
-    {text: 'VGA vagy nem?', answers: [['KeyV', 'v', 'V', 'VGA'], ['KeyN', 'n', 'N', 'Nem']]},
-    {text: 'Karakterkészlet[1,2,3,4]?',
-     answers: ['1', '2', '3', '4'].map((d) => [`Digit${d}`, d, d, `${d}. készlet`])},
+  // The three prompts in the program's own words (captured from it when the page was made),
+  // and the keys that answer each.
+  const kAnswers = [
+    [['KeyM', 'm', 'M', 'Mono'], ['KeyS', 's', 'S', 'Színes']],
+    [['KeyV', 'v', 'V', 'VGA'], ['KeyN', 'n', 'N', 'Nem']],
+    ['1', '2', '3', '4'].map((d) => [`Digit${d}`, d, d, `${d}. készlet`]),
   ];
+  const kPrompts = (window.VX11_QUESTIONS || []).map((text, i) => ({text, answers: kAnswers[i]}));
+
+  // Answers given before the program asks: one a prompt, in order, sent as each is asked.
+  const early = {given: [], sent: 0};
+
+  function matchAnswer(prompt, code, key) {
+    return prompt.answers.find(([c, k]) => c === code || k === String(key).toLowerCase());
+  }
+
+  // An answer while the program has not asked yet: kept, and the next prompt shown.
+  function takeEarly(code, key) {
+    const prompt = kPrompts[early.given.length];
+    const answer = prompt && matchAnswer(prompt, code, key);
+    if (!answer || page.running) return false;
+    early.given.push(answer);
+    const next = kPrompts[early.given.length];
+    if (next) $('early').textContent += '\n  ' + next.text;
+    showAnswers(next || null);
+    return true;
+  }
+
+  // The prompt the program asks now gets its early answer.
+  function sendEarly(prompt) {
+    const at = kPrompts.indexOf(prompt);
+    if (at < 0 || at !== early.sent || at >= early.given.length) return;
+    early.sent += 1;
+    const [code, key] = early.given[at];
+    page.key(code, key, 0);
+  }
 
   // The prompt being asked: the last of the three on the screen, or null.
   function askedPrompt(text) {
@@ -42,7 +70,7 @@
       answer.querySelector('kbd').textContent = label;
       answer.querySelector('span').textContent = meaning;
       answer.addEventListener('click', (event) => {
-        page.key(code, key, 0);
+        if (!takeEarly(code, key)) page.key(code, key, 0);
         if (event.detail > 0) parts.canvas.focus();
       });
       return answer;
@@ -59,7 +87,9 @@
 
   // After every settled screen.
   parts.followScreen = (text) => {
-    showAnswers(askedPrompt(text));
+    const asked = askedPrompt(text);
+    showAnswers(asked);
+    if (asked) sendEarly(asked);
     const logo = atLogo(text);
     $('logo-hint').hidden = !logo;
     if (logo && parts.deepLink.wanted) parts.leaveLogo();
@@ -68,6 +98,16 @@
   parts.leaveLogo = () => page.key('Escape', 'Escape', 0);
 
   parts.connectGuide = () => {
+    // What was answered before this module ran, and from now on until the program runs.
+    const before = window.VX11_EARLY || [];
+    window.VX11_EARLY = null;
+    if (!$('answers').hidden) {
+      showAnswers(kPrompts[0] || null);
+      for (const {code, key} of before) takeEarly(code, key);
+      window.addEventListener('keydown', (event) => {
+        if (!page.running && !event.repeat) takeEarly(event.code, event.key);
+      });
+    }
     $('logo-hint').addEventListener('click', () => {
       parts.leaveLogo();
       parts.canvas.focus();

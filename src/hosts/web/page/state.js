@@ -7,7 +7,7 @@
 // module has made it global), the rest what the modules call in one another.
 const pageParts = (() => {
   const params = new URLSearchParams(location.search);
-  const storagePrefix = 'vx11:' + location.pathname.replace(/[^/]*$/, '') + ':';
+  const storagePrefix = window.VX11_STORAGE_PREFIX;
   return {
     page: {
       running: false,
