@@ -154,6 +154,10 @@ test('a first visit: the prompts are answered by buttons with their keys, the lo
          // The logo waits for a key or a tap; the hint says so, the answers are gone.
          await page.waitForSelector('#logo-hint:not([hidden])');
          assert.equal(await page.isHidden('#answers'), true);
+         // A screen reader gets the picture's name, not the text page behind it.
+         assert.equal(await page.textContent('#text-copy'), 'Vexmorandil XI. – a lap logója');
+         assert.equal(await page.getAttribute('#display', 'aria-label'),
+                      'Vexmorandil XI. – a lap logója');
          assert.match(await page.textContent('#logo-hint'), /Tap or press any key/);
          await page.click('#logo-hint');
          await waitForScreen(page, 'LOGOUT');
@@ -333,7 +337,19 @@ test('Tab reaches the key bar, the screen is there as text, and the article as H
     await page.goto(server.url);
     await answerPrompts(page);
     await waitForScreen(page, 'LOGOUT');
-    assert.equal(await page.textContent('#text-copy'), await screenText(page));
+    // The text copy reads the menu's rows, without its frame and the background around it.
+    const copy = (await page.textContent('#text-copy')).split('\n');
+    const screen = await screenText(page);
+    assert.ok((screen.match(/Vexmorandil XI\./g) || []).length > 20, 'the background is there');
+    for (const row of ['LOGIN', 'Eredményhirdetés', 'Az 1001(+23) karakter meséi', 'LOGOUT']) {
+      assert.ok(copy.includes(row), `${row} is a line of its own in ${copy.join(' | ')}`);
+    }
+    assert.ok(copy.filter((line) => line.includes('Vexmorandil XI.')).length <= 2,
+              copy.join(' | '));
+    assert.doesNotMatch(copy.join('\n'), /[\u2500-\u259f]/, 'no frame characters');
+    for (const line of (await page.textContent('#spoken')).split('\n')) {
+      assert.ok(copy.includes(line), `the live region's "${line}" is a line of the copy`);
+    }
     assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
     assert.match(await page.textContent('#spoken'), /LOGOUT/);
     await press(page, 'Tab');

@@ -85,12 +85,16 @@
     return false;
   }
 
+  let logoShown = false;
+  parts.logoShown = () => logoShown;
+
   // After every settled screen.
   parts.followScreen = (text) => {
     const asked = askedPrompt(text);
     showAnswers(asked);
     if (asked) sendEarly(asked);
     const logo = atLogo(text);
+    logoShown = logo;
     $('logo-hint').hidden = !logo;
     if (logo && parts.deepLink.wanted) parts.leaveLogo();
   };
