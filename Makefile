@@ -92,7 +92,7 @@ WEB_DIR ?= build/web
 WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
 WEB_PACKAGES := emscripten brotli
-WEB_TEST_PACKAGES := chromium
+WEB_TEST_PACKAGES := chromium firefox-esr
 # emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
 # folder is looked up when the command runs, after web-deps may have installed it.
 WEB_ENV = NODE_PATH=$${NODE_PATH:-$$(for d in /usr/share/nodejs /usr/lib/nodejs; do \
