@@ -17,7 +17,7 @@ ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
   install format format-check clean screenshots \
-  web-deps web-test-deps web web-test web-measure site site-test
+  web-deps web-test-deps web web-test web-measure web-audit site site-test
 
 all: build
 
@@ -123,6 +123,12 @@ web-test: web web-test-deps
 web-measure: web web-test-deps
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) node measure.js
+
+# Lighthouse and axe on the page and the site (tests/audit): scores printed, not asserted.
+web-audit: web site web-test-deps
+	cd tests/audit && npm ci --no-audit --no-fund --silent
+	cd tests/audit && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_SITE_DIR=$(abspath $(SITE_DIR)) \
+	  node audit.js
 
 # The Debian packages vx11 and vx11-sdl in build/package, checked with lintian.
 package: package-deps

@@ -15,6 +15,10 @@ const types = {
   '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.ttf': 'font/ttf',
+  '.woff2': 'font/woff2',
+  '.xml': 'application/xml',
 };
 
 // Resolves with {url, requests, bytes, close()} once the server listens; `requests` counts the
