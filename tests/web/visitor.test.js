@@ -490,6 +490,44 @@ test('opened as a file or without JavaScript, the page says why it cannot run', 
   }, {javaScriptEnabled: false});
 });
 
+test('the text view offers a higher contrast, kept across a reload', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await openKeysArticle(page);
+    await page.click('#reader-button');
+    // The lowest contrast of any coloured text in the view (WCAG's ratio).
+    const lowest = () => page.evaluate(() => {
+      const channels = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
+      const luminance = (rgb) => {
+        const [r, g, b] = rgb.map((c) => {
+          const s = c / 255;
+          return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      let least = 21;
+      for (const span of document.querySelectorAll('#reader span')) {
+        if (!span.textContent.trim()) continue;
+        const style = getComputedStyle(span);
+        const [a, b] = [luminance(channels(style.color)), luminance(channels(style.backgroundColor))]
+            .sort((x, y) => y - x);
+        least = Math.min(least, (a + 0.05) / (b + 0.05));
+      }
+      return least;
+    });
+    assert.ok(await lowest() < 4.5, 'the issue\'s own colours include faint ones');
+    await page.click('summary');
+    await page.click('#contrast');
+    assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
+    assert.ok(await lowest() >= 4.5, `every colour reads: ${await lowest()}`);
+    await page.reload();  // the address brings the article back
+    await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+    await page.click('#reader-button');
+    assert.ok(await lowest() >= 4.5, 'the choice was kept');
+  });
+});
+
 test('printing shows the article\'s text and not the screen', async () => {
   await withBrowser(async ({page}) => {
     await page.goto(server.url);

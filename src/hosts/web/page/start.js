@@ -145,6 +145,7 @@
     parts.connectInput();
     parts.connectControls();
     parts.connectGuide();
+    parts.connectContrast();
 
     // Leaving the page ends the reader as "LOGOUT" does, so that it saves its bookmarks; it
     // runs to its end right here, and the files go to the storage before the page is gone.
