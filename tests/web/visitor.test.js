@@ -490,6 +490,39 @@ test('opened as a file or without JavaScript, the page says why it cannot run', 
   }, {javaScriptEnabled: false});
 });
 
+test('a phone held upright: the text view wraps the article at 16 px, frames scroll on their own',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url);
+         await answerPrompts(page);
+         await openKeysArticle(page);
+         await page.click('#reader-button');
+         const seen = await page.evaluate(() => {
+           const view = document.getElementById('reader');
+           const paragraphs = [...view.querySelectorAll('.wrapped > p')];
+           const blocks = [...view.querySelectorAll('.wrapped > pre.block')];
+           return {
+             fontSize: parseFloat(getComputedStyle(view).fontSize),
+             viewWide: view.scrollWidth <= view.clientWidth,
+             longest: Math.max(...paragraphs.map((p) => p.textContent.trim().length)),
+             coloured: paragraphs.some((p) => p.querySelector('span[class^="a"]')),
+             blocks: blocks.length,
+             framed: blocks.some((b) => /[╔║═]/.test(b.textContent)),
+             blockWidths: blocks.map((b) => b.getBoundingClientRect().right <= innerWidth),
+           };
+         });
+         assert.ok(seen.fontSize >= 16, `${seen.fontSize} px`);
+         assert.ok(seen.viewWide, 'the view itself never scrolls sideways');
+         assert.ok(seen.longest > 80, 'lines that belong together are one paragraph');
+         assert.ok(seen.coloured, 'in the article\'s colours');
+         assert.ok(seen.framed, 'the frame is a block of its own');
+         assert.ok(seen.blockWidths.every(Boolean), 'each block fits the width, scrolling inside');
+         // The article quotes the start-up prompts: they are not asked again.
+         assert.equal(await page.isHidden('#answers'), true, 'no answer buttons in an article');
+       }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
+           isMobile: true});
+     });
+
 test('the text view offers a higher contrast, kept across a reload', async () => {
   await withBrowser(async ({page}) => {
     await page.goto(server.url);

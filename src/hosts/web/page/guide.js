@@ -90,11 +90,12 @@
 
   // After every settled screen.
   parts.followScreen = (text) => {
-    const asked = askedPrompt(text);
-    showAnswers(asked);
-    if (asked) sendEarly(asked);
     const logo = atLogo(text);
     logoShown = logo;
+    // The prompts come before the first menu; an article may quote them later.
+    const asked = menuSeen || logo || page.shownArticle() ? null : askedPrompt(text);
+    showAnswers(asked);
+    if (asked) sendEarly(asked);
     $('logo-hint').hidden = !logo;
     if (logo && parts.deepLink.wanted) parts.leaveLogo();
   };

@@ -16,7 +16,18 @@
     const sheet = Module.UTF8ToString(Module._vx11_scheme_css());
     $('scheme').textContent = contrastWanted() ? withContrast(sheet) : sheet;
     view.innerHTML = html;
+    // On a narrow screen the lines wrap: at 80 columns they would not be readable there.
+    const wrap = narrow.matches;
+    view.classList.toggle('narrow', wrap);
+    if (wrap) {
+      const lines = [...view.querySelectorAll('p')].map((line) => [...line.childNodes]);
+      view.replaceChildren(vx11WrapLines(lines));
+    }
   }
+  const narrow = matchMedia('(max-width: 600px)');
+  narrow.addEventListener('change', () => {
+    if (!$('reader').hidden && page.running) showReaderView();
+  });
 
   // The higher-contrast choice: each colour the scheme sets on a ground it is too faint on
   // (below 4.5:1) is moved toward white or black until it reads; kept like the answers.
