@@ -34,6 +34,7 @@ async function openFirefox(puppeteer, {width = 800, height = 600} = {}) {
     defaultViewport: {width, height},
   });
   const [page] = await browser.pages();
+  await page.setViewport({width, height});  // the first page does not take the default
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   return {

@@ -32,9 +32,10 @@ test('Firefox: the font, the search and an article on a phone', async () => {
     const sizes = await page.evaluate(() => ({
       view: document.documentElement.clientWidth,
       page: document.documentElement.scrollWidth,
-      pre: document.querySelector('pre.page').getBoundingClientRect().right,
+      right: Math.max(...[...document.querySelector('.wrapped').children]
+          .map((e) => e.getBoundingClientRect().right)),
     }));
-    assert.ok(sizes.page <= sizes.view && sizes.pre <= sizes.view, JSON.stringify(sizes));
+    assert.ok(sizes.page <= sizes.view && sizes.right <= sizes.view, JSON.stringify(sizes));
     for (const query of ['orult', 'őrült']) {
       await page.goto(server.url + 'kereses.html?q=' + encodeURIComponent(query));
       await page.waitForFunction(() => document.querySelectorAll('#results a').length > 0);

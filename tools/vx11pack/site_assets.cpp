@@ -3,6 +3,38 @@
 
 namespace vx11pack {
 
+std::string ArticleScript() {
+  return R"js(// The article on a narrow screen: its lines wrapped (wrap.js), the 80 columns on a wide one.
+'use strict';
+(() => {
+  const page = document.querySelector('pre.page');
+  if (!page) return;
+  const narrow = matchMedia('(max-width: 680px)');
+  // The lines of the page: its nodes split at the line feeds between the lines' spans.
+  const lines = [[]];
+  for (const node of page.childNodes) {
+    if (node.nodeType === Node.TEXT_NODE && node.textContent.includes('\n')) {
+      node.textContent.split('\n').forEach((piece, i) => {
+        if (i > 0) lines.push([]);
+        if (piece) lines[lines.length - 1].push(document.createTextNode(piece));
+      });
+    } else {
+      lines[lines.length - 1].push(node);
+    }
+  }
+  const wrapped = vx11WrapLines(lines);
+  wrapped.className += ' ' + page.className.replace('page', '').trim();
+  const follow = () => {
+    const shown = narrow.matches ? wrapped : page;
+    const other = narrow.matches ? page : wrapped;
+    if (other.isConnected) other.replaceWith(shown);
+  };
+  narrow.addEventListener('change', follow);
+  follow();
+})();
+)js";
+}
+
 std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fontSources,
                            const std::string& colourClasses) {
   std::string css = "/* The issue's pages: its font, its colours, screens, phones and paper. */\n";
@@ -42,6 +74,10 @@ ol.results li{margin:4px 0}
 @media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}
 header a,nav.pager a,.toc a,ol.results a{display:inline-block;min-height:44px;box-sizing:border-box;padding:14px 0}
 .toc li{margin:0}}
+.wrapped{font-size:16px;line-height:1.4;padding:4px 1ch}
+.wrapped p{margin:0 0 .7em}
+.wrapped p.title{text-align:center}
+.wrapped pre.block{overflow-x:auto;margin:0 0 .7em;line-height:1;font-family:inherit}
 @media (prefers-color-scheme:light){
 html{background:#fff;color:#222}
 a{color:#0645ad}

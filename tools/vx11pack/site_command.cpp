@@ -20,6 +20,7 @@
 #include "site_icon.h"
 #include "site_pages.h"
 #include "site_search.h"
+#include "site_wrap.h"
 #include "text/code_page.h"
 #include "truetype_font.h"
 #include "woff2_font.h"
@@ -116,7 +117,7 @@ class SiteBuilder {
       : reader_(reader), options_(options), err_(err) {
     for (const char* file :
          {"index.html", "kereses.html", "kereses.js", "kereses-index.js", "vx11.css", "vx11.ttf",
-          "vx11.woff2", "icon.svg", "robots.txt", "sitemap.xml"}) {
+          "vx11.woff2", "icon.svg", "robots.txt", "sitemap.xml", "tordeles.js", "cikk.js"}) {
       names_.Reserve(file);
     }
   }
@@ -139,6 +140,8 @@ class SiteBuilder {
     Write("kereses-index.js", AsBytes(search_.Script()));
     WriteFontAndStyle();
     Write("icon.svg", AsBytes(kSiteIcon));
+    Write("tordeles.js", AsBytes(kWrapScript));
+    Write("cikk.js", AsBytes(ArticleScript()));
     Write("robots.txt", AsBytes(RobotsText(options_.baseUrl)));
     if (options_.baseUrl) {
       std::vector<std::string> files = {"index.html", "kereses.html"};

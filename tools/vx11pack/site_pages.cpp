@@ -127,6 +127,7 @@ std::string ArticleHtml(const ArticleView& view) {
   body += "</pre></div>\n";
   if (view.picture) body += Figure(*view.picture, "");
   body += Pager(view.previous, view.contents, view.next);
+  body += "<script src=\"tordeles.js\"></script>\n<script src=\"cikk.js\"></script>\n";
   return PageHtml(view.title, body, false, view.meta);
 }
 
