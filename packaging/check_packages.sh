@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages from FOLDER (default build/package), uses the installed reader as
 # an ordinary user in an empty folder, and removes the packages again: the sample issue opens,
-# settings saved and a bookmark set in one run are there in the next, the installed files are
-# unchanged, and nothing is left behind. Run as root (CI).
+# settings saved and a bookmark set in one run are there in the next (from the state folder,
+# which the first run names), a writable copy of the issue takes them back into its own files,
+# the installed files are unchanged, and nothing is left behind. Run as root (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FOLDER=${1:-build/package}
@@ -43,6 +44,9 @@ manual() { zcat "/usr/share/man/$1.gz"; }
 manual man1/vx11pack.1 | grep -q '^\.B site' || fail "man vx11pack does not describe site"
 manual man1/vx11.1 | sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' | grep -qx '\.B 1' ||
   fail "man vx11 names no exit status 1"
+manual man1/vx11.1 | sed -n '/^\.SH FILES/,/^\.SH ENV/p' | tr '\n' ' ' |
+  grep -q 'in the issue folder whenever it can be written, in the state folder below only while it cannot' ||
+  fail "man vx11 (FILES) does not say where the files go"
 manual man5/vx11-script.5 | grep -q 'Escape Return PageUp PageDown' ||
   fail "man 5 vx11-script does not name the key aliases"
 summaries=$(dpkg-query -W -f='${binary:Summary}\n' vx11 vx11-sdl | sort -u | wc -l)
@@ -100,7 +104,9 @@ key Esc
 key Esc
 SCRIPT
 chown "$USER_NAME" "$RUN_DIR"/*.script
-as_user "vx11 --frontend=headless --script=first.script" || fail "the first run failed"
+as_user "vx11 --frontend=headless --script=first.script 2>first.err" || fail "the first run failed"
+grep -q "^vx11: what .* could not take is kept in $HOME_DIR/.local/state/vx11/" "$RUN_DIR/first.err" ||
+  fail "the first save into the state folder was not told: $(cat "$RUN_DIR/first.err")"
 grep -q LOGOUT "$RUN_DIR/first-menu.txt" || fail "the sample issue did not open"
 as_user "vx11 --frontend=headless --script=second.script" ||
   fail "the second run failed (did the three questions come again? then the settings were not kept)"
@@ -110,6 +116,20 @@ cmp -s "$RUN_DIR/first-article.txt" "$RUN_DIR/second-article.txt" ||
 state=$HOME_DIR/.local/state/vx11
 [[ -n $(find "$state" -iname 'VX11.CFG' 2>/dev/null) ]] || fail "no settings in $state"
 [[ -n $(find "$state" -iname 'VX11.KJL' 2>/dev/null) ]] || fail "no bookmarks in $state"
+
+# A writable copy of the sample issue takes back what the state folder kept: the settings (no
+# questions) and the bookmark, into the copy's own files; the state folder's copies are retired.
+sample=$(dirname "$(find /usr/share/vx11 -name VX11.DAT | head -n 1)")
+as_user "cp -r '$sample' myissue && vx11 --frontend=headless --dir=myissue --script=second.script 2>copy.err" ||
+  fail "the run in a writable copy failed"
+grep -q LOGOUT "$RUN_DIR/second-menu.txt" || fail "the copy asked again: the settings did not come back"
+cmp -s "$RUN_DIR/first-article.txt" "$RUN_DIR/second-article.txt" ||
+  fail "the bookmark did not come back into the copy"
+[[ -f $RUN_DIR/myissue/VX11.CFG && -f $RUN_DIR/myissue/VX11.KJL ]] ||
+  fail "the settings and bookmarks were not merged into the copy"
+[[ -z $(find "$state" -iname 'VX11.CFG' -o -iname 'VX11.KJL' 2>/dev/null) ]] ||
+  fail "the state folder's copies were not retired"
+[[ ! -s $RUN_DIR/copy.err ]] || fail "the run in the copy said: $(cat "$RUN_DIR/copy.err")"
 sums | cmp -s - "$WORK/installed.before" || fail "the installed files changed"
 
 apt-get purge -y -qq vx11-sdl vx11 >/dev/null

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "hosts/common/host_choice.h"
-#include "hosts/common/install_paths.h"
 #include "hosts/common/options.h"
-#include "hosts/common/window_loader.h"
 #include "hosts/headless/run_headless.h"
+#include "start/install_paths.h"
+#include "start/window_loader.h"
 #ifdef VX11_HAVE_TERMINAL
 #include "hosts/terminal/run_terminal.h"
 #endif
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
       break;
   }
   hosts::Options& options = commandLine.options;
-  const auto programFolder = hosts::ProgramFolder();
-  if (!options.directoryGiven) options.config.directory = hosts::DefaultIssueFolder(programFolder);
+  const auto programFolder = start::ProgramFolder();
+  if (!options.directoryGiven) options.config.directory = start::DefaultIssueFolder(programFolder);
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that ends early is a printer error
 
   if (options.frontend == hosts::Frontend::Headless) {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   if (windowAsked || windowChosen) {
     std::string problem;
     const hosts::WindowEntry* window =
-        hosts::LoadWindowModule(hosts::WindowModuleCandidates(programFolder), problem);
+        start::LoadWindowModule(start::WindowModuleCandidates(programFolder), problem);
     if (window != nullptr) {
       const int status = window->run(options.config, problem);
       if (status != hosts::kNoWindow) return status;

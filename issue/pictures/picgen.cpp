@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "glyph_font.h"
 #include "pcx_writer.h"
 #include "picture_set.h"
+#include "platform/safe_create.h"
 
 namespace {
 
@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
       const picgen::IndexedPicture picture = entry.make(fonts);
       const std::vector<std::uint8_t> bytes = picgen::EncodePcx(picture.pixels, picture.palette);
       const std::string path = outDir + "/" + entry.fileName;
-      std::ofstream out(path, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      if (!out) {
+      if (platform::ReplaceWholeFile(path, bytes, 0666) != 0) {
         std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());
         return 1;
       }

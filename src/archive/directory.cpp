@@ -77,6 +77,17 @@ void ReadDirectory(Program& program) {
     entry.Offset = Signed32(record + 1 + kNameBytes);
     entry.Size = Signed32(record + 1 + kNameBytes + 4);
   }
+  // What of the archive the reader can ever read (an entry is read from its offset taken as
+  // unsigned): the key is made from that part.
+  std::uint64_t extent = ArchiveMagic.size() + countBytes.size() + records.size();
+  for (int i = 1; i <= count; ++i) {
+    const DirEntry& entry = state.Directory[i];
+    if (entry.Size <= 0) continue;
+    extent =
+        std::max<std::uint64_t>(extent, std::uint64_t{static_cast<std::uint32_t>(entry.Offset)} +
+                                            static_cast<std::uint64_t>(entry.Size));
+  }
+  program.pc.SetArchiveExtent(extent);
 
   if (const std::uint16_t error = program.pc.CloseFile(handle); error != 0) {
     program.pc.RuntimeError(error);

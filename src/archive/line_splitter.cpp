@@ -8,50 +8,32 @@ namespace archive {
 
 namespace {
 
-constexpr std::uint8_t kCr = 13;
-constexpr std::uint8_t kLf = 10;
 // LineCount is a 16-bit signed number: an article keeps at most this many lines.
 constexpr std::int16_t kMaxLines = 32767;
 
 }  // namespace
 
 void LineSplitter::Feed(std::span<const std::uint8_t> chunk) {
-  for (const std::uint8_t byte : chunk) {
-    if (afterBreak_ && byte == kLf) continue;  // still the line break
-    afterBreak_ = false;
-    if (byte == kCr) {
-      EndLine();
-      afterBreak_ = true;
-      continue;
-    }
-    lineOpen_ = true;
-    // Only the first 255 stored bytes of a line are kept; the rest is dropped.
-    if (storedLength_ < sizeof stored_) stored_[storedLength_++] = byte;
-  }
+  cutter_.Feed(chunk, [this](std::span<const std::uint8_t> stored) { AddLine(stored); });
 }
 
 void LineSplitter::Finish() {
-  // Data that ends with a line break has no further line after it.
-  if (lineOpen_) EndLine();
-  afterBreak_ = false;
+  cutter_.Finish([this](std::span<const std::uint8_t> stored) { AddLine(stored); });
 }
 
-void LineSplitter::EndLine() {
+void LineSplitter::AddLine(std::span<const std::uint8_t> stored) {
   auto& state = program_.archive;
-  if (state.LineCount < kMaxLines) {
-    TextLine& line = state.LineStore.emplace_back();
-    line.Text = DecodeString(program_, std::span<const std::uint8_t>(stored_, storedLength_));
-    line.Next = nullptr;
-    // The deque never moves its records when one is added at the end, so the links hold.
-    if (state.LineCount == 0) {
-      state.FirstLine = &line;
-    } else {
-      state.LineStore[state.LineStore.size() - 2].Next = &line;
-    }
-    ++state.LineCount;
+  if (state.LineCount >= kMaxLines) return;
+  TextLine& line = state.LineStore.emplace_back();
+  line.Text = DecodeString(program_, stored);
+  line.Next = nullptr;
+  // The deque never moves its records when one is added at the end, so the links hold.
+  if (state.LineCount == 0) {
+    state.FirstLine = &line;
+  } else {
+    state.LineStore[state.LineStore.size() - 2].Next = &line;
   }
-  storedLength_ = 0;
-  lineOpen_ = false;
+  ++state.LineCount;
 }
 
 }  // namespace archive

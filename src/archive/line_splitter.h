@@ -9,20 +9,61 @@ struct Program;
 
 namespace archive {
 
-// Splits stored article data into lines as they arrive chunk by chunk, chunk borders unseen.
+// The rule that cuts stored article data into lines, chunk borders unseen: a CR ends a line and
+// the LFs right after it belong to the break; only a line's first 255 stored bytes are kept.
+// `onLine` gets each line's stored bytes.
+class LineCutter {
+ public:
+  template <typename OnLine>
+  void Feed(std::span<const std::uint8_t> chunk, OnLine&& onLine) {
+    for (const std::uint8_t byte : chunk) {
+      if (afterBreak_ && byte == kLf) continue;  // still the line break
+      afterBreak_ = false;
+      if (byte == kCr) {
+        EndLine(onLine);
+        afterBreak_ = true;
+        continue;
+      }
+      lineOpen_ = true;
+      if (storedLength_ < sizeof stored_) stored_[storedLength_++] = byte;
+    }
+  }
+  // The bytes after the last line break form the last line; data that ends with a line break
+  // has no further line after it.
+  template <typename OnLine>
+  void Finish(OnLine&& onLine) {
+    if (lineOpen_) EndLine(onLine);
+    afterBreak_ = false;
+  }
+
+ private:
+  static constexpr std::uint8_t kCr = 13;
+  static constexpr std::uint8_t kLf = 10;
+
+  template <typename OnLine>
+  void EndLine(OnLine& onLine) {
+    onLine(std::span<const std::uint8_t>(stored_, storedLength_));
+    storedLength_ = 0;
+    lineOpen_ = false;
+  }
+
+  std::uint8_t stored_[255]{};
+  std::size_t storedLength_ = 0;
+  bool afterBreak_ = false;
+  bool lineOpen_ = false;  // bytes (or nothing) of a line not yet ended
+};
+
+// Splits stored article data into the program's article list, decoding each line.
 class LineSplitter {
  public:
   explicit LineSplitter(Program& program) : program_(program) {}
   void Feed(std::span<const std::uint8_t> chunk);
-  void Finish();  // the bytes after the last line break form the last line
+  void Finish();
 
  private:
-  void EndLine();
+  void AddLine(std::span<const std::uint8_t> stored);
   Program& program_;
-  std::uint8_t stored_[255]{};
-  std::size_t storedLength_ = 0;
-  bool afterBreak_ = false;  // LFs right after a CR belong to the break
-  bool lineOpen_ = false;    // bytes (or nothing) of a line not yet ended
+  LineCutter cutter_;
 };
 
 }  // namespace archive

@@ -1,7 +1,7 @@
 // PNG output through libpng: 8-bit RGB rows, no interlace, the default compression.
 #include "imaging/png_writer.h"
 
-#include <cstdio>
+#include "platform/safe_create.h"
 
 #ifdef VX11_HAVE_PNG
 #include <png.h>
@@ -9,23 +9,27 @@
 
 namespace imaging {
 
-bool WriteRgbPng(const std::string& path, int width, int height,
-                 std::span<const std::uint8_t> rgb) {
+std::optional<std::vector<std::uint8_t>> EncodeRgbPng(int width, int height,
+                                                      std::span<const std::uint8_t> rgb) {
 #ifdef VX11_HAVE_PNG
   if (width <= 0 || height <= 0 ||
       rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-    return false;
+    return std::nullopt;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+  std::vector<std::uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
+    return std::nullopt;
   }
-  png_init_io(png, file);
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp writer, png_bytep data, png_size_t size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(writer));
+        out->insert(out->end(), data, data + size);
+      },
+      nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -36,14 +40,19 @@ bool WriteRgbPng(const std::string& path, int width, int height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return bytes;
 #else
-  (void)path;
   (void)width;
   (void)height;
   (void)rgb;
-  return false;
+  return std::nullopt;
 #endif
+}
+
+bool WriteRgbPng(const std::string& path, int width, int height,
+                 std::span<const std::uint8_t> rgb) {
+  const auto bytes = EncodeRgbPng(width, height, rgb);
+  return bytes && platform::ReplaceWholeFile(path, *bytes, 0666) == 0;
 }
 
 }  // namespace imaging

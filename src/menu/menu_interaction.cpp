@@ -2,11 +2,16 @@
 // quick-open keys that open an article and carry on in its menu.
 #include "menu/menu_interaction.h"
 
+#include <cstdio>
+
 #include "menu/menu_layout.h"
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/help.h"
 #include "screen/highlight.h"
+#include "screen/list_window.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/title_bars.h"
 
 namespace menu {
@@ -117,8 +122,59 @@ void QuickOpen(MenuSession& s, int bookmarkNo) {
   ToggleBar(s);
 }
 
+// F2: the ten bookmarks in a list, each set one with its article's title and line; Enter opens
+// one as its Alt+F key does.
+void BookmarkList(MenuSession& s) {
+  Program& program = s.program;
+  screen::KeptPage kept(program);
+  screen::ListRows list;
+  list.title = screen::CodePage("Könyvjelzők / Bookmarks");
+  list.help = screen::HelpScreen::BookmarkList;
+  std::vector<bool> usable(11, false);
+  for (int n = 1; n <= 10; ++n) {
+    const viewer::Bookmark& bookmark = program.viewer.BookmarkTable[n];
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d  ", n);
+    std::vector<std::uint8_t> row = screen::CodePage(number);
+    usable[n] = bookmark.Row >= 1 && bookmark.Row <= 100 &&
+                program.shell.MenuTable[bookmark.Row].MenuNo != 0;
+    if (!usable[n]) {
+      row.push_back(0xFA);  // the empty mark, a middle dot
+    } else {
+      const auto title = program.shell.MenuTable[bookmark.Row].Title.View();
+      row.insert(row.end(), title.begin(), title.end());
+      char line[24];
+      std::snprintf(line, sizeof line, "  (sor %ld)", static_cast<long>(bookmark.Line));
+      const std::vector<std::uint8_t> where = screen::CodePage(line);
+      row.insert(row.end(), where.begin(), where.end());
+    }
+    list.rows.push_back(std::move(row));
+  }
+  int selected = 0;
+  while (true) {
+    const int chosen = screen::RunList(program, list, selected);
+    if (chosen < 0) break;
+    // An empty bookmark's row does nothing, as its Alt+F key does.
+    if (!usable[chosen + 1]) continue;
+    QuickOpen(s, chosen + 1);
+    return;  // the bookmark's menu is drawn afresh
+  }
+  kept.Restore();
+}
+
+// A search is the shell's (it opens articles); it hands its way in at start-up.
+void Search(MenuSession& s) {
+  if (s.program.shell.RunSearch != nullptr) s.program.shell.RunSearch(s.program);
+}
+
 void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
-  if (scan == kScanHome || scan == kScanUp || scan == kScanEnd || scan == kScanDown) {
+  if (scan == platform::kScanF1) {
+    screen::ShowHelp(s.program, screen::HelpScreen::Menu);
+  } else if (scan == platform::kScanF2) {
+    BookmarkList(s);
+  } else if (scan == platform::kScanF3) {
+    Search(s);
+  } else if (scan == kScanHome || scan == kScanUp || scan == kScanEnd || scan == kScanDown) {
     MoveBar(s, scan);
   } else if (scan >= kScanAltF1 && scan <= kScanAltF10) {
     QuickOpen(s, scan - (kScanAltF1 - 1));
@@ -139,14 +195,20 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
 
   do {
     shell.LastKey = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
+    // A notice on row 25 goes with the next key or once its time is up.
+    if (shell.LastKey != kNoKey || screen::RowNoticeDue(program)) screen::ClearRowNotice(program);
     if (program.screen.MousePresent) HandleMouse(s);
     if (shell.LastKey == 0) {
       shell.LastKey = program.pc.ReadKey();
       HandleExtendedKey(s, shell.LastKey);
       shell.LastKey = kNoKey;
+    } else if (shell.LastKey == platform::kCtrlF) {
+      Search(s);
+      shell.LastKey = kNoKey;
     }
   } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 
+  screen::ClearRowNotice(program);
   LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
   std::int32_t result = static_cast<std::int32_t>(shell.LastKey) * 2000;
   int place = 0;

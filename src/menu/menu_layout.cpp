@@ -5,6 +5,7 @@
 #include "program.h"
 #include "screen/highlight.h"
 #include "screen/text_page.h"
+#include "screen/window_frame.h"
 
 namespace menu {
 
@@ -16,15 +17,6 @@ namespace {
 void PutClipped(Program& program, int column, int row, std::uint8_t ch, std::uint8_t attr) {
   if (screen::OnPage(column, row)) screen::PutCell(program, column, row, ch, attr);
 }
-
-// Frame characters are drawn in the colour the scheme gives their own code.
-void PutFrame(Program& program, int column, int row, std::uint8_t ch) {
-  PutClipped(program, column, row, ch, program.settings.Scheme.CharColours[ch]);
-}
-
-constexpr std::uint8_t kTopLeft = 218, kTop = 196, kTopRight = 183;
-constexpr std::uint8_t kLeft = 179, kRight = 186;
-constexpr std::uint8_t kBottomLeft = 212, kBottom = 205, kBottomRight = 188;
 
 }  // namespace
 
@@ -49,22 +41,7 @@ void DrawMenu(Program& program, std::uint8_t menuNo, MenuWindow& window) {
   window.Left = static_cast<std::int16_t>(left);
   window.Top = static_cast<std::int16_t>(top);
 
-  const int right = platform::kPageColumns + 1 - left;
-  const int topBorder = top + 1;
-  const int bottomBorder = top + rowCount + 4;
-  PutFrame(program, left, topBorder, kTopLeft);
-  for (int c = left + 1; c <= platform::kPageColumns - left; ++c)
-    PutFrame(program, c, topBorder, kTop);
-  PutFrame(program, right, topBorder, kTopRight);
-  for (int r = topBorder + 1; r < bottomBorder; ++r) {
-    PutFrame(program, left, r, kLeft);
-    for (int c = left + 1; c <= platform::kPageColumns - left; ++c) PutClipped(program, c, r, 0, 0);
-    PutFrame(program, right, r, kRight);
-  }
-  PutFrame(program, left, bottomBorder, kBottomLeft);
-  for (int c = left + 1; c <= platform::kPageColumns - left; ++c)
-    PutFrame(program, c, bottomBorder, kBottom);
-  PutFrame(program, right, bottomBorder, kBottomRight);
+  screen::DrawFrame(program, left, top + 1, platform::kPageColumns + 1 - left, top + rowCount + 4);
 
   const bool centred = program.settings.Alignment == settings::kAlignCentred;
   int k = 0;

@@ -6,6 +6,8 @@
 
 #include "archive/archive.h"
 #include "pictures/pcx_decoder.h"
+#include "pictures/picture_help.h"
+#include "platform/key_codes.h"
 #include "platform/page_sizes.h"
 #include "platform/video_modes.h"
 #include "program.h"
@@ -33,10 +35,20 @@ void SetPalette(Program& program, const std::array<std::uint8_t, platform::kDacB
   }
 }
 
-// The key or the left button; the two are polled in turn.
+// F1 waiting, read whole: the picture's help instead of its end.
+bool HelpKeyRead(Program& program) {
+  if (program.pc.ReadKey() != 0) return false;
+  return program.pc.ReadKey() == platform::kScanF1;
+}
+
+// The key or the left button; the two are polled in turn. F1 shows the picture's help first.
 void WaitForKeyOrClick(Program& program) {
   while (true) {
-    if (program.pc.KeyPressed()) break;
+    if (program.pc.KeyPressed()) {
+      if (!HelpKeyRead(program)) break;
+      ShowHelpOverPicture(program);
+      continue;
+    }
     if (program.screen.MousePresent && screen::LeftButtonDown(program)) break;
   }
   while (program.pc.KeyPressed()) program.pc.ReadKey();

@@ -1,5 +1,8 @@
-// The DOS error codes of failed file operations, and what a host failure stands for.
+// The DOS error codes of failed file operations, what a host failure stands for, and the mark
+// DOS calls read-only.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdint>
 
@@ -25,5 +28,9 @@ inline constexpr std::uint16_t kHeapOverflow = 203;
 // files, 5 access denied; 101 a disk that is full (a short write); critical errors as 150 plus
 // their number: 150 write-protected, 160 write fault, 161 read fault.
 std::uint16_t DosError(int err, bool writing);
+
+// The mark DOS calls read-only: no write permission bit at all. The check is made by the
+// program, since the operating system lets root write any file.
+inline bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 }  // namespace platform

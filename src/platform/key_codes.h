@@ -6,6 +6,8 @@
 namespace platform {
 
 // Characters a key gives.
+inline constexpr std::uint8_t kCtrlC = 3;
+inline constexpr std::uint8_t kCtrlF = 6;
 inline constexpr std::uint8_t kKeyBackspace = 8;
 inline constexpr std::uint8_t kKeyTab = 9;
 inline constexpr std::uint8_t kKeyEnter = 13;
@@ -22,6 +24,8 @@ inline constexpr std::uint8_t kScanTab = 15;
 inline constexpr std::uint8_t kScanEnter = 28;
 inline constexpr std::uint8_t kScanSpace = 57;
 inline constexpr std::uint8_t kScanF1 = 59;
+inline constexpr std::uint8_t kScanF2 = 60;
+inline constexpr std::uint8_t kScanF3 = 61;
 inline constexpr std::uint8_t kScanF10 = 68;
 inline constexpr std::uint8_t kScanHome = 71;
 inline constexpr std::uint8_t kScanUp = 72;
@@ -38,6 +42,7 @@ inline constexpr std::uint8_t kScanF12 = 134;
 
 // F1..F10 with Shift, Ctrl and Alt: ten consecutive codes each.
 inline constexpr std::uint8_t kScanShiftF1 = 84;
+inline constexpr std::uint8_t kScanShiftF3 = 86;
 inline constexpr std::uint8_t kScanShiftF10 = 93;
 inline constexpr std::uint8_t kScanCtrlF1 = 94;
 inline constexpr std::uint8_t kScanCtrlF10 = 103;

@@ -7,6 +7,7 @@
 
 #include "platform/adapter_font.h"
 #include "platform/halt.h"
+#include "platform/key_codes.h"
 #include "platform/page_sizes.h"
 #include "platform/vga_palette.h"
 
@@ -246,6 +247,10 @@ void Pc::WaitForRetraceStart() {
 // ---------------------------------------------------------------- keyboard
 
 bool Pc::PushKey(Key key) {
+  if (ctrlCEnds_ && key.character == kCtrlC) {
+    closeRequested_ = true;
+    return true;
+  }
   if (keys_.size() >= kKeyBufferSize) return false;
   keys_.push_back(key);
   return true;

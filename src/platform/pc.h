@@ -31,6 +31,7 @@ struct PcConfig {
   PrinterConfig printer;
   std::vector<std::string> parameters;           // the program's command-line parameters
   std::chrono::milliseconds timeOfDayAtStart{};  // the clock's reading when the run starts
+  bool askAgain = false;  // --ask: the first-start questions are asked, remembered answers aside
 };
 
 // The general register set handed to a software interrupt.
@@ -127,13 +128,28 @@ class Pc {
   std::uint16_t SeekFile(FileHandle handle, std::uint32_t position);
   FileResult FileSize(FileHandle handle);
   std::uint16_t CloseFile(FileHandle handle);
-  // Names match in any letter case. A file this user may read but not write opens as a file on
-  // a write-protected disk (its writes fail with 150); one marked read-only (no write bit) does
-  // not open for writing (5). A copy in the user's state folder, once there, is the file.
+  // Names match in any letter case; only plain files open (anything else is a missing file).
+  // A file this user may read but not write opens as a file on a write-protected disk (its
+  // writes fail with 150); one marked read-only (no write bit) does not open for writing (5).
+  // While the issue folder cannot take a file, the user's state folder's copy is the file.
   // Writes a whole file so that a failure never destroys the previous one (a temporary file
-  // beside it, flushed, then renamed over it), in the issue folder while it takes plain files,
-  // otherwise in the user's state folder. A failure in every place leaves a notice.
+  // beside it, flushed, then renamed over it), in the issue folder whenever it takes plain
+  // files, otherwise in the user's state folder. A failure in every place leaves a notice.
   std::uint16_t ReplaceFile(std::string_view name, std::span<const std::uint8_t> data);
+  // The folder a file that ReplaceFile saved lives in: the state folder while the issue folder
+  // cannot take it and a copy is there, otherwise the issue folder.
+  std::filesystem::path SavedFolder(std::string_view name);
+  // How much of the archive the reader can read, from its directory: the issue's key covers
+  // that part only.
+  void SetArchiveExtent(std::uint64_t bytes) { saves_.SetArchiveExtent(bytes); }
+  // The reader's own small files kept for the user in the state folder (never in the issue
+  // folder): none when there is none; a write is whole or not at all.
+  std::optional<std::vector<std::uint8_t>> ReadStateFile(std::string_view name) {
+    return saves_.ReadStateFile(name);
+  }
+  bool WriteStateFile(std::string_view name, std::span<const std::uint8_t> data) {
+    return saves_.WriteStateFile(name, data);
+  }
 
   // --- Notices: lines for standard error once the host has given the terminal back.
   void AddNotice(std::string notice);  // a line already there is not added again
@@ -168,6 +184,12 @@ class Pc {
   void MoveMouse(int x, int y, bool reveal = true);
   void SetMouseButton(MouseButton button, bool down, bool reveal = true);
   void RequestClose() { closeRequested_ = true; }
+  // Something on the screen is timed (a notice that goes after a moment): until `tick` the host
+  // keeps waking at every tick, also once the reader only waits for input.
+  void KeepTickingUntil(std::int64_t tick) { tickingUntil_ = tick; }
+  bool Ticking() const { return Tick() < tickingUntil_; }
+  // Once set, a Ctrl+C key (character 3) fed in asks the run to end, wherever the reader is.
+  void SetCtrlCEnds(bool ends) { ctrlCEnds_ = ends; }
 
   // --- What hosts read.
   WaitKind CurrentWait() const { return currentWait_; }
@@ -237,6 +259,8 @@ class Pc {
   std::int64_t pollTick_ = -1;
   int pollsThisTick_ = 0;
   bool closeRequested_ = false;
+  bool ctrlCEnds_ = false;
+  std::int64_t tickingUntil_ = -1;
 
   struct OpenFileEntry {
     int fd;

@@ -9,6 +9,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/pc.h"
+#include "platform/safe_create.h"
 
 namespace platform {
 
@@ -24,10 +25,6 @@ using dos::kTooManyFiles;
 using dos::kWriteError;
 using dos::kWriteFault;
 using dos::kWriteProtected;
-
-// The mark DOS calls read-only: no write permission bit at all. The check is made here, since
-// the operating system lets root write any file.
-bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 // DOS names in this program are plain file names in the issue folder.
 bool PlainName(std::string_view name) {
@@ -78,20 +75,26 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
     return 0;
   }
   const std::filesystem::path path = saves_.IssuePath(name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return DosError(errno, false);
-  // A folder or a pipe in a file's place is refused: the first read of a pipe would wait for
-  // ever. (A device such as /dev/full stays openable, as DOS devices are.)
-  if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return kAccessDenied;
-  if (writable && MarkedReadOnly(st)) return kAccessDenied;
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  // Only a plain file opens: a device, a pipe or a folder in a file's place is a missing file
+  // (a device would be read as the file, the first read of a pipe would wait for ever). Reads
+  // may go through a link; writes never do, so a link opened for writing is write-protected.
+  int fd = OpenPlainFile(AT_FDCWD, path.c_str(), flags, !writable);
   bool writeProtected = false;
-  if (fd < 0 && writable && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+  if (fd < 0 && writable &&
+      (errno == ELOOP || errno == EACCES || errno == EPERM || errno == EROFS)) {
     // A file this user may read but not write (another owner's, on a read-only medium, in a
-    // system folder) is a file on a write-protected disk: it opens, and a write to it fails.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // system folder, behind a link) is a file on a write-protected disk: it opens, and a write
+    // to it fails.
+    fd = OpenPlainFile(AT_FDCWD, path.c_str(), O_RDONLY, true);
     writeProtected = fd >= 0;
-    if (fd < 0) errno = EACCES;
+    if (fd < 0 && errno != ENOENT) errno = EACCES;
+  }
+  if (fd >= 0 && writable) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || MarkedReadOnly(st)) {
+      ::close(fd);
+      return kAccessDenied;
+    }
   }
   if (fd < 0) return DosError(errno, writable);
   handle = nextHandle_++;
@@ -103,17 +106,30 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
 std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {
   if (!PlainName(name)) return kPathNotFound;
   const std::filesystem::path path = saves_.IssuePath(name);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    // Only a plain file is emptied; a link is never written through.
-    if (!S_ISREG(st.st_mode) || MarkedReadOnly(st)) return kAccessDenied;
-  } else {
+  // Only a plain file is emptied, never through a link; a missing one is made new.
+  int fd = OpenPlainFile(AT_FDCWD, path.c_str(), O_RDWR, false);
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || MarkedReadOnly(st) || ::ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      return kAccessDenied;
+    }
+  } else if (errno == ENOENT) {
     struct stat dir {};
     if (::stat(config_.directory.c_str(), &dir) != 0) return kPathNotFound;
     if (MarkedReadOnly(dir)) return kAccessDenied;
+    // Anything else at the name (a link, a device, a pipe) stays as it is.
+    fd = CreateNewFile(AT_FDCWD, path.c_str(), 0666);
+    if (fd >= 0) {
+      // Opened for reading too, as DOS creates a file.
+      const int both = OpenPlainFile(AT_FDCWD, path.c_str(), O_RDWR, false);
+      ::close(fd);
+      fd = both;
+    }
+    if (fd < 0) return DosError(errno == EEXIST ? EACCES : errno, true);
+  } else {
+    return DosError(errno == ELOOP ? EACCES : errno, true);
   }
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return DosError(errno == ELOOP ? EACCES : errno, true);
   handle = nextHandle_++;
   files_[handle] = OpenFileEntry{fd, true, true, false, std::string(name)};
   return 0;
@@ -196,7 +212,15 @@ std::uint16_t Pc::ReplaceFile(std::string_view name, std::span<const std::uint8_
   std::string failure;
   const std::uint16_t error = saves_.Replace(name, data, failure);
   if (error != 0) AddNotice("vx11: " + failure);
+  if (auto where = saves_.TakeNotice()) AddNotice(std::move(*where));
   return error;
+}
+
+std::filesystem::path Pc::SavedFolder(std::string_view name) {
+  const int copy = saves_.OpenStateCopy(name, O_RDONLY);
+  if (copy < 0) return config_.directory;
+  ::close(copy);
+  return saves_.StateFolderPath();
 }
 
 void Pc::AddNotice(std::string notice) {
@@ -216,6 +240,7 @@ std::uint16_t Pc::PrinterWrite(std::span<const std::uint8_t> data) {
   if (!printerOpen_) return kInvalidHandle;
   const bool written = printer_.Write(data);
   ReportLostPrintout();
+  if (auto where = saves_.TakeNotice()) AddNotice(std::move(*where));
   return written ? 0 : kWriteFault;
 }
 

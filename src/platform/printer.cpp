@@ -17,6 +17,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/safe_create.h"
 #include "platform/save_folders.h"
 #include "text/code_page.h"
 
@@ -61,6 +62,18 @@ bool WaitForExit(pid_t pid, Steady::time_point deadline, int& status) {
   return false;
 }
 
+// Where the controls the printout itself writes begin: the CR, LF and form feeds that end each
+// write (a line's end, a page's). Before them every byte is text, a code below 20h too: in
+// UTF-8 it is the code page's picture for it, as on the screen, so that an article's ESC or BEL
+// never reaches a terminal that shows the printout as a control.
+std::size_t PrintoutsOwnControls(std::span<const std::uint8_t> data) {
+  std::size_t end = data.size();
+  while (end > 0 && (data[end - 1] == '\r' || data[end - 1] == '\n' || data[end - 1] == '\f')) {
+    --end;
+  }
+  return end;
+}
+
 }  // namespace
 
 Printer::Printer(PrinterConfig config, std::filesystem::path directory, SaveFolders* saves)
@@ -69,7 +82,8 @@ Printer::Printer(PrinterConfig config, std::filesystem::path directory, SaveFold
     piped_ = true;
   } else if (!config_.target.empty()) {
     path_ = std::filesystem::path(config_.target);
-    if (path_.is_relative()) path_ = directory / path_;
+    inIssueFolder_ = path_.is_relative();
+    if (inIssueFolder_) path_ = directory / path_;
   }
 }
 
@@ -168,11 +182,17 @@ bool Printer::OpenSink() {
     }
   } else {
     // A file named on the command line is the user's own choice: a device or a pipe too. A
-    // pipe without a reader is a printer that is off.
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // pipe without a reader is a printer that is off. A name in the issue folder is never
+    // followed through a link there; a full path may be one.
+    fd_ =
+        OpenForAppending(AT_FDCWD, path_.c_str(), 0666,
+                         inIssueFolder_ ? AppendTarget::FileOrDevice : AppendTarget::ThroughLinks);
     if (fd_ < 0) {
       Lose(path_.string() + " could not be opened (" +
-           (errno == ENXIO ? std::string("a pipe that no one reads") : Reason()) + ")");
+           (errno == ENXIO   ? std::string("a pipe that no one reads")
+            : errno == ELOOP ? std::string("a link in the issue folder, which is never followed")
+                             : Reason()) +
+           ")");
     }
   }
   return fd_ >= 0;
@@ -219,13 +239,13 @@ bool Printer::Write(std::span<const std::uint8_t> data) {
   }
   bool sent;
   if (config_.utf8) {
-    // Control bytes (CR, LF, form feed) stay as they are; the rest goes through the code page.
     std::string utf8;
-    for (std::uint8_t b : data) {
-      if (b < 0x20) {
-        utf8.push_back(static_cast<char>(b));
+    const std::size_t lineEnd = PrintoutsOwnControls(data);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      if (i >= lineEnd) {
+        utf8.push_back(static_cast<char>(data[i]));
       } else {
-        text::AppendUtf8(utf8, text::ToUnicode(b));
+        text::AppendUtf8(utf8, text::ToUnicode(data[i]));
       }
     }
     sent = Send(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());

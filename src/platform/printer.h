@@ -58,6 +58,7 @@ class Printer {
   SaveFolders* saves_ = nullptr;
   int fd_ = -1;
   bool piped_ = false;
+  bool inIssueFolder_ = false;  // a file named relative to the issue folder
   bool failed_ = false;
   pid_t child_ = -1;
   int childErrors_ = -1;  // the command's standard error: a small file of a fixed size

@@ -1,28 +1,25 @@
-// The reader's own files: which folder takes them, and replacing or appending there safely.
+// The reader's own files: which folder takes them, replacing or appending there safely, and
+// merging what the state folder kept back into the issue folder.
 #include "platform/save_folders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "platform/dos_errors.h"
 #include "platform/file_names.h"
+#include "platform/safe_create.h"
 #include "platform/state_folder.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kWriteError = 101;
-
-// The mark DOS calls read-only: no write permission bit at all. The check is made here, since
-// the operating system lets root write any file.
-bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+using dos::kAccessDenied;
 
 // Whether this user may replace or add `file` in `folder` as a plain file: a folder with a
 // write bit that this user can write in (not on a read-only medium), and no entry at the name
@@ -74,76 +71,85 @@ bool IssueTakesWrite(const std::filesystem::path& folder, const std::filesystem:
   return true;
 }
 
-// Writes `data` to a new temporary file in `dirFd` and renames it over `name`. The new file
-// gets the replaced file's permission bits and, where this user may set them, its owner and
-// group; a file with nothing to replace gets `newMode` (less the umask).
+// Writes `data` over `name` in `dirFd` as a whole (the replaced file's bits kept as the safe
+// create keeps them); a file with nothing to replace gets `newMode` less the umask. Returns 0 or
+// a DOS error code, the host's error in `err`.
 std::uint16_t ReplaceIn(int dirFd, const std::string& name, std::span<const std::uint8_t> data,
                         const struct stat* replaced, mode_t newMode, int& err) {
-  // Where this user may not give the file away, it stays this user's.
-  const bool otherOwner =
-      replaced && (replaced->st_uid != ::geteuid() || replaced->st_gid != ::getegid());
-  std::random_device entropy;
-  const std::string temp = "." + name + "." + std::to_string(entropy() % 1000000) + ".tmp";
-  const int fd =
-      ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newMode);
-  if (fd < 0) {
-    err = errno;
-    return DosError(err, true);
-  }
-  std::uint16_t error = 0;
-  std::size_t done = 0;
-  while (error == 0 && done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n == 0 ? ENOSPC : errno;
-      error = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kWriteError : DosError(errno, true);
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  if (error == 0 && replaced) {
-    // The owner first: a change of owner clears the set-id bits the mode then restores.
-    if (otherOwner) {
-      [[maybe_unused]] const int owned = ::fchown(fd, replaced->st_uid, replaced->st_gid);
-    }
-    if (::fchmod(fd, replaced->st_mode & 07777) != 0) {
-      err = errno;
-      error = DosError(err, true);
-    }
-  }
-  if (error == 0 && ::fsync(fd) != 0) {
-    err = errno;
-    error = DosError(err, true);
-  }
-  if (::close(fd) != 0 && error == 0) {
-    err = errno;
-    error = DosError(err, true);
-  }
-  if (error == 0 && ::renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
-    err = errno;
-    error = DosError(err, true);
-  }
-  if (error != 0) ::unlinkat(dirFd, temp.c_str(), 0);
-  return error;
+  err = ReplaceWholeFile(dirFd, name, data, replaced, newMode);
+  return err == 0 ? 0 : DosError(err, true);
 }
 
 int OpenPlainForAppend(int dirFd, const char* name, mode_t mode) {
-  const int fd = ::openat(
-      dirFd, name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  const int fd = OpenForAppending(dirFd, name, mode, AppendTarget::PlainFile);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || MarkedReadOnly(st)) {
+  if (::fstat(fd, &st) != 0 || MarkedReadOnly(st)) {
     ::close(fd);
     return -1;
   }
   return fd;
 }
 
+// The reader's files the state folder may hold for an issue folder that could not take them,
+// and how they go back: a settings file already in the folder wins as a whole; bookmarks go
+// record by record, a record the folder's file sets winning over the state folder's.
+struct MergeRule {
+  const char* name;
+  std::size_t recordBytes;  // 0: the file as a whole
+  std::size_t fileBytes;    // what of the file counts
+};
+constexpr MergeRule kMergedFiles[] = {
+    {"VX11.CFG", 0, 0},
+    {"VX11.KJL", 5, 50},
+};
+
+// The bytes of a plain file in `dirFd` (AT_FDCWD for a path); none when it is not one or
+// cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadPlain(int dirFd, const char* name) {
+  const int fd = OpenPlainFile(dirFd, name, O_RDONLY, false);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[4096];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// The folder's file with the records it leaves empty (all zero) taken from the state folder's.
+std::vector<std::uint8_t> MergeRecords(std::vector<std::uint8_t> ours,
+                                       const std::vector<std::uint8_t>& theirs,
+                                       const MergeRule& rule) {
+  // A file too short to be read sets nothing.
+  if (ours.size() < rule.fileBytes) ours.assign(rule.fileBytes, 0);
+  for (std::size_t at = 0; at + rule.recordBytes <= rule.fileBytes; at += rule.recordBytes) {
+    const auto record = ours.begin() + static_cast<std::ptrdiff_t>(at);
+    const bool empty = std::all_of(record, record + static_cast<std::ptrdiff_t>(rule.recordBytes),
+                                   [](std::uint8_t b) { return b == 0; });
+    if (empty && at + rule.recordBytes <= theirs.size()) {
+      std::copy_n(theirs.begin() + static_cast<std::ptrdiff_t>(at), rule.recordBytes, record);
+    }
+  }
+  return ours;
+}
+
+bool PlainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
 }  // namespace
 
 SaveFolders::SaveFolders(std::filesystem::path issueFolder)
-    : issue_(std::move(issueFolder)), root_(StateRoot()) {
+    : issue_(std::move(issueFolder)), root_(StateRoot()), extent_(kReadableArchiveBytes) {
   if (issue_.empty()) issue_ = ".";
 }
 
@@ -156,35 +162,102 @@ std::filesystem::path SaveFolders::IssuePath(std::string_view name) const {
   return issue_ / (found ? *found : UpperCaseName(name));
 }
 
+std::optional<std::string> SaveFolders::Key() {
+  if (keyLooked_) return key_;
+  keyLooked_ = true;
+#ifndef __EMSCRIPTEN__
+  const std::filesystem::path archive = IssuePath(kIssueArchiveName);
+  const int fd = OpenPlainFile(AT_FDCWD, archive.c_str(), O_RDONLY, true);
+  if (fd < 0) return std::nullopt;
+  key_ = IssueKey(fd, extent_);
+  // A folder an earlier version made for this issue is taken over once, under the new key.
+  struct stat st {};
+  if (key_ && root_ && ::stat((*root_ / *key_).c_str(), &st) != 0) {
+    std::error_code ec;
+    bool legacyThere = false;
+    for (const auto& entry : std::filesystem::directory_iterator(*root_, ec)) {
+      legacyThere = legacyThere || IsLegacyKey(entry.path().filename().string());
+    }
+    if (legacyThere) {
+      if (const auto legacy = LegacyIssueKey(fd)) AdoptLegacyFolder(*root_, *legacy, *key_);
+    }
+  }
+  ::close(fd);
+#endif
+  return key_;
+}
+
 int SaveFolders::StateFd(bool create) {
   if (stateFd_ >= 0) return stateFd_;
-  if (!root_) return -1;
+  if (!root_) {
+    stateProblem_ = "neither XDG_STATE_HOME nor HOME is set";
+    return -1;
+  }
   struct stat st {};
   // While no issue has a state folder, the archive need not be read to know there is no copy.
   if (!create && ::stat(root_->c_str(), &st) != 0) return -1;
-  if (!keyLooked_) {
-    keyLooked_ = true;
-    const std::filesystem::path archive = IssuePath(kIssueArchiveName);
-    const int fd = ::open(archive.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) key_ = IssueKey(fd);
-      ::close(fd);
-    }
+  const std::optional<std::string> key = Key();
+  if (!key) {
+    stateProblem_ = "the archive cannot be read to name it";
+    return -1;
   }
-  if (!key_) return -1;
-  stateFd_ = OpenStateFolder(*root_, *key_, create);
+  stateFd_ = OpenStateFolder(*root_, *key, create, stateProblem_);
   return stateFd_;
 }
 
-std::string SaveFolders::StateDescription() {
-  if (!root_) return "the state folder (neither XDG_STATE_HOME nor HOME is set)";
-  if (!key_) return (*root_ / "<issue>").string() + " (the archive cannot be read)";
-  return (*root_ / *key_).string();
+std::string SaveFolders::StateDescription() const {
+  if (!root_) return "the state folder";
+  return (*root_ / (key_ ? *key_ : std::string("<issue>"))).string();
+}
+
+bool SaveFolders::IssueTakes(const std::string& upper) {
+  struct stat st {};
+  bool exists = false;
+  int err = 0;
+  return IssueTakesWrite(issue_, IssuePath(upper), st, exists, err);
+}
+
+void SaveFolders::MergeBackOnce() {
+  if (merged_) return;
+  merged_ = true;
+  const int stateFd = StateFd(false);
+  if (stateFd < 0) return;
+  for (const MergeRule& rule : kMergedFiles) {
+    const std::optional<std::vector<std::uint8_t>> theirs = ReadPlain(stateFd, rule.name);
+    if (!theirs || !IssueTakes(rule.name)) continue;
+    const std::filesystem::path file = IssuePath(rule.name);
+    const std::optional<std::vector<std::uint8_t>> ours = ReadPlain(AT_FDCWD, file.c_str());
+    std::vector<std::uint8_t> merged = *theirs;
+    if (ours) merged = rule.recordBytes == 0 ? *ours : MergeRecords(*ours, *theirs, rule);
+    if (!ours || merged != *ours) {
+      struct stat st {};
+      const bool exists = ::lstat(file.c_str(), &st) == 0;
+      const int dirFd = ::open(issue_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dirFd < 0) continue;
+      const int err =
+          ReplaceWholeFile(dirFd, file.filename().string(), merged, exists ? &st : nullptr, 0666);
+      ::close(dirFd);
+      if (err != 0) continue;  // the state folder's copy stays until it can go back
+    }
+    // Retired: the folder's file holds what counts now.
+    ::unlinkat(stateFd, rule.name, 0);
+  }
+}
+
+void SaveFolders::NoteStateSave() { savedInState_ = true; }
+
+std::optional<std::string> SaveFolders::TakeNotice() {
+  if (!savedInState_ || noticeGiven_) return std::nullopt;
+  noticeGiven_ = true;
+  return "vx11: what " + issue_.string() + " could not take is kept in " + StateDescription() +
+         "; it goes back once the folder can take it";
 }
 
 int SaveFolders::OpenStateCopy(std::string_view name, int flags) {
   const std::string upper = UpperCaseName(name);
   if (upper == kIssueArchiveName) return -1;
+  MergeBackOnce();
+  if (IssueTakes(upper)) return -1;
   const int stateFd = StateFd(false);
   if (stateFd < 0) return -1;
   struct stat st {};
@@ -193,28 +266,16 @@ int SaveFolders::OpenStateCopy(std::string_view name, int flags) {
     errno = EACCES;
     return -2;
   }
-  const int fd = ::openat(stateFd, upper.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = OpenPlainFile(stateFd, upper.c_str(), flags, false);
   return fd < 0 ? -2 : fd;
 }
 
 std::uint16_t SaveFolders::Replace(std::string_view name, std::span<const std::uint8_t> data,
                                    std::string& failure) {
   const std::string upper = UpperCaseName(name);
-  int err = 0;
-  // Once the state folder holds a copy, that copy is the issue's file.
-  int stateFd = StateFd(false);
-  struct stat st {};
-  if (stateFd >= 0 && ::fstatat(stateFd, upper.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    std::uint16_t code = kAccessDenied;
-    err = EACCES;
-    if (S_ISREG(st.st_mode) && !MarkedReadOnly(st))
-      code = ReplaceIn(stateFd, upper, data, &st, 0600, err);
-    if (code != 0)
-      failure = upper + " could not be saved in " + StateDescription() + ": " + std::strerror(err);
-    return code;
-  }
-
+  MergeBackOnce();
   const std::filesystem::path file = IssuePath(name);
+  struct stat st {};
   bool exists = false;
   std::uint16_t code = kAccessDenied;
   int issueErr = 0;
@@ -231,34 +292,66 @@ std::uint16_t SaveFolders::Replace(std::string_view name, std::span<const std::u
     if (code == 0) return 0;
   }
 
-  stateFd = StateFd(true);
+  int err = 0;
+  const int stateFd = StateFd(true);
   if (stateFd >= 0) {
-    code = ReplaceIn(stateFd, upper, data, nullptr, 0600, err);
-    if (code == 0) return 0;
-  } else {
-    err = errno;
+    const bool had = ::fstatat(stateFd, upper.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (had && (!S_ISREG(st.st_mode) || MarkedReadOnly(st))) {
+      err = EACCES;
+      code = kAccessDenied;
+    } else {
+      code = ReplaceIn(stateFd, upper, data, had ? &st : nullptr, 0600, err);
+    }
+    if (code == 0) {
+      if (!had) NoteStateSave();
+      return 0;
+    }
   }
+  const std::string stateWhy = stateFd >= 0 ? std::string(std::strerror(err)) : stateProblem_;
   failure = upper + " could not be saved in " + issue_.string() + " (" + std::strerror(issueErr) +
-            ") nor in " + StateDescription() +
-            (err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string());
+            ") nor in " + StateDescription() + (stateWhy.empty() ? "" : " (" + stateWhy + ")");
   return code;
 }
 
 int SaveFolders::OpenForAppend(std::string_view name) {
-  const int copy = OpenStateCopy(name, O_WRONLY | O_APPEND | O_NONBLOCK);
-  if (copy >= 0) return copy;
-  if (copy == -2) return -1;
+  const std::string upper = UpperCaseName(name);
+  MergeBackOnce();
   const std::filesystem::path file = IssuePath(name);
-  struct stat st {};
-  bool exists = false;
-  int err = 0;
-  if (IssueTakesWrite(issue_, file, st, exists, err)) {
+  if (IssueTakes(upper)) {
     const int fd = OpenPlainForAppend(AT_FDCWD, file.c_str(), 0666);
     if (fd >= 0) return fd;
   }
   const int stateFd = StateFd(true);
   if (stateFd < 0) return -1;
-  return OpenPlainForAppend(stateFd, UpperCaseName(name).c_str(), 0600);
+  struct stat st {};
+  const bool had = ::fstatat(stateFd, upper.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const int fd = OpenPlainForAppend(stateFd, upper.c_str(), 0600);
+  if (fd >= 0 && !had) NoteStateSave();
+  return fd;
+}
+
+std::optional<std::vector<std::uint8_t>> SaveFolders::ReadStateFile(std::string_view name) {
+  if (!PlainName(name)) return std::nullopt;
+  const int stateFd = StateFd(false);
+  if (stateFd < 0) return std::nullopt;
+  return ReadPlain(stateFd, std::string(name).c_str());
+}
+
+bool SaveFolders::WriteStateFile(std::string_view name, std::span<const std::uint8_t> data) {
+  if (!PlainName(name)) return false;
+  const int stateFd = StateFd(true);
+  if (stateFd < 0) return false;
+  const std::string plain(name);
+  // A plain file there keeps its bits; a link there is replaced, never written through.
+  struct stat st {};
+  const bool plainThere =
+      ::fstatat(stateFd, plain.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+  return ReplaceWholeFile(stateFd, plain, data, plainThere ? &st : nullptr, 0600) == 0;
+}
+
+std::filesystem::path SaveFolders::StateFolderPath() {
+  StateFd(false);
+  return StateDescription();
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include "platform/key_codes.h"
 #include "program.h"
+#include "screen/help.h"
 #include "screen/mouse.h"
 #include "settings/editor_change.h"
 #include "settings/editor_window.h"
@@ -58,7 +59,13 @@ std::uint8_t ReadInput(Editor& ed) {
   ed.LastKey() = pc.ReadKey();
   if (ed.LastKey() != 0) return 0;
   ed.LastKey() = kNoKey;
-  return pc.ReadKey();
+  const std::uint8_t scan = pc.ReadKey();
+  // F1 shows the editor's keys over it; the screen comes back as it was.
+  if (scan == platform::kScanF1) {
+    screen::ShowHelp(ed.program, screen::HelpScreen::ColourEditor);
+    return 0;
+  }
+  return scan;
 }
 
 // Home, Up, End and Down in a list of `count` rows, wrapping at both ends.

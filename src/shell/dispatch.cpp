@@ -4,9 +4,11 @@
 #include "menu/menu_interaction.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
+#include "platform/page_sizes.h"
 #include "platform/video_modes.h"
 #include "program.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
 #include "settings/charset.h"
@@ -60,6 +62,25 @@ void ShowPictureRow(Program& program, const MenuRow& row, bool series) {
   RestoreScreen(program);
 }
 
+// Row 25 says for a moment where the settings went, or that they could not be saved.
+void ShowSaveNotice(Program& program, bool saved) {
+  std::string text;
+  if (saved) {
+    text = " Elmentve / saved: " + program.pc.SavedFolder(settings::kSettingsFileName).string() +
+           "/" + settings::kSettingsFileName + " ";
+  } else {
+    text = " A beállítások nem menthetők / the settings could not be saved ";
+  }
+  std::vector<std::uint8_t> bytes = screen::CodePage(text);
+  // A long path keeps its end, where the folder and the file are named.
+  constexpr std::size_t kWidth = platform::kPageColumns;
+  if (bytes.size() > kWidth) {
+    bytes.erase(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(kWidth - 3));
+    bytes.insert(bytes.begin(), 3, '.');
+  }
+  screen::ShowRowNotice(program, bytes);
+}
+
 void ActOnRow(Program& program, int position) {
   ShellState& shell = program.shell;
   auto& settings = program.settings;
@@ -84,7 +105,7 @@ void ActOnRow(Program& program, int position) {
       RedrawFrame(program);
       break;
     case KindSaveSettings:
-      settings::SaveSettings(program);
+      ShowSaveNotice(program, settings::SaveSettings(program));
       break;
     case KindPicture:
       ShowPictureRow(program, row, false);
@@ -123,25 +144,31 @@ void ActOnRow(Program& program, int position) {
 
 }  // namespace
 
-void OpenRowArticle(Program& program, int position, std::int32_t line) {
+std::optional<RowArticle> ArticleOfRow(const Program& program, int position) {
   const MenuRow& row = program.shell.MenuTable[position];
-  const auto at = static_cast<std::uint8_t>(position);
+  RowArticle article;
+  article.name.Assign(row.Target.View());
   switch (row.Kind) {
     case KindArticle:
-      viewer::OpenArticle(program, row.Target.View(), at, viewer::kPrintingAllowed, line);
-      break;
-    case KindNumberedArticle: {
+      article.printable = viewer::kPrintingAllowed;
+      return article;
+    case KindNumberedArticle:
       // The first part of a numbered article is its name with a 1 after it.
-      text::PString<21> name(row.Target.View());
-      name.Append('1');
-      viewer::OpenArticle(program, name.View(), at, viewer::kPrintingAllowed, line);
-      break;
-    }
+      article.name.Append('1');
+      article.printable = viewer::kPrintingAllowed;
+      return article;
     case KindArticleNoPrint:
-      viewer::OpenArticle(program, row.Target.View(), at, viewer::kPrintingNotAllowed, line);
-      break;
+      article.printable = viewer::kPrintingNotAllowed;
+      return article;
     default:
-      break;
+      return std::nullopt;
+  }
+}
+
+void OpenRowArticle(Program& program, int position, std::int32_t line) {
+  if (const auto article = ArticleOfRow(program, position)) {
+    viewer::OpenArticle(program, article->name.View(), static_cast<std::uint8_t>(position),
+                        article->printable, line);
   }
 }
 

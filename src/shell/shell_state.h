@@ -7,6 +7,8 @@
 #include "archive/text_line.h"
 #include "text/pstring.h"
 
+struct Program;
+
 namespace shell {
 
 struct MenuRow {
@@ -25,6 +27,13 @@ struct ShellState {
   std::uint8_t LastKey = 0;  // the key being handled; 254 = no key
   archive::TextLine BlankLine;
   std::uint32_t RandomState = 0;
+  // A short notice on row 25 over the menu screen (where the settings were saved): the tick it
+  // goes at (-1 while none is shown) and the cells it covers.
+  std::int64_t NoticeUntil = -1;
+  std::array<std::uint8_t, 160> NoticeCovered{};
+  // The search across the articles, which menus and the viewer start with F3 or Ctrl+F; set at
+  // start-up (it opens articles, which only the shell knows how to do).
+  void (*RunSearch)(Program& program) = nullptr;
   std::uint8_t ArchiveMissing = 0;  // 1 when the run ended for want of the archive
   bool DirectoryRead = false;       // the start-up's reads of the archive's directory are done
 };

@@ -7,16 +7,21 @@
 #include "archive/archive.h"
 #include "pictures/picture.h"
 #include "platform/halt.h"
+#include "platform/key_codes.h"
 #include "platform/page_sizes.h"
 #include "platform/video_modes.h"
 #include "program.h"
+#include "screen/help.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
 #include "settings/charset.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_file.h"
 #include "shell/dispatch.h"
+#include "shell/entry.h"
+#include "shell/search_session.h"
 #include "shell/table_of_contents.h"
 #include "text/literal.h"
 #include "viewer/bookmarks.h"
@@ -33,16 +38,84 @@ void SeedRandom(Program& program) {
       static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
 }
 
-// Each prompt starts on a new line and reads keys, without echo, until one it accepts.
+// The questions are written through the console, before the video memory is known: the
+// memory the console writes is the one the adapter's mode shows.
+std::uint16_t ConsoleSegment(const Program& program) {
+  return program.pc.VideoMode() == 7 ? platform::kMonoTextSegment : platform::kColourTextSegment;
+}
+
+// The line under a question: its keys and the help key, light grey on black; blank to clear it.
+void WriteHint(Program& program, int row, std::string_view hint) {
+  if (row > platform::kPageRows) return;
+  const std::vector<std::uint8_t> bytes = screen::CodePage(hint);
+  for (int c = 1; c <= platform::kPageColumns; ++c) {
+    const auto i = static_cast<std::size_t>(c - 1);
+    const auto offset = static_cast<std::uint16_t>(platform::CellOffset(c, row));
+    program.pc.Poke(ConsoleSegment(program), offset, i < bytes.size() ? bytes[i] : ' ');
+    program.pc.Poke(ConsoleSegment(program), offset + 1, 0x07);
+  }
+}
+
+void ShowQuestionsHelp(Program& program) {
+  // The help window is drawn in the memory the console writes.
+  const std::uint8_t videoKind = program.screen.VideoKind;
+  program.screen.VideoKind =
+      program.pc.VideoMode() == 7 ? screen::kMonoMemory : screen::kColourMemory;
+  screen::ShowHelp(program, screen::HelpScreen::Questions);
+  program.screen.VideoKind = videoKind;
+}
+
+// Each prompt starts on a new line and reads keys, without echo, until one it accepts. The
+// line below it names the keys; F1 shows the questions' help.
 template <std::size_t N>
-void Ask(Program& program, const text::CodePageText<N>& prompt, std::string_view accepted) {
+void Ask(Program& program, const text::CodePageText<N>& prompt, std::string_view accepted,
+         std::string_view hint) {
   program.pc.WriteChar(13);
   program.pc.WriteChar(10);
   program.pc.Write(prompt);
+  const int hintRow = program.pc.CursorRow() + 1;
+  WriteHint(program, hintRow, hint);
   while (true) {
     program.shell.LastKey = program.pc.ReadKey();
-    if (accepted.find(static_cast<char>(program.shell.LastKey)) != std::string_view::npos) return;
+    if (program.shell.LastKey == 0) {
+      // An extended key answers by its scan code, as the keyboard gives it.
+      const std::uint8_t scan = program.pc.ReadKey();
+      if (scan == platform::kScanF1) {
+        ShowQuestionsHelp(program);
+        continue;
+      }
+      program.shell.LastKey = scan;
+    }
+    if (accepted.find(static_cast<char>(program.shell.LastKey)) != std::string_view::npos) break;
   }
+  WriteHint(program, hintRow, "");
+}
+
+// The answers of an earlier first start, kept in the user's state folder as the program's
+// letters ("s v 3").
+constexpr const char* kAnswersFileName = "VX11.ANS";
+
+bool UseRememberedAnswers(Program& program) {
+  const auto bytes = program.pc.ReadStateFile(kAnswersFileName);
+  if (!bytes || bytes->size() < 5) return false;
+  const auto& b = *bytes;
+  const bool display = b[0] == 'm' || b[0] == 's';
+  const bool vga = b[2] == 'v' || b[2] == 'n';
+  const bool font = b[4] >= '1' && b[4] <= '4';
+  if (!display || !vga || !font || b[1] != ' ' || b[3] != ' ') return false;
+  auto& settings = program.settings;
+  settings.DisplayMode = b[0] == 'm' ? settings::kMonochromeMode : settings::kColourMode;
+  settings.VgaFlag = b[2] == 'v' ? settings::kVgaOn : settings::kVgaOff;
+  settings.CharsetNo = static_cast<std::uint8_t>(b[4] - '0');
+  return true;
+}
+
+void RememberAnswers(Program& program) {
+  const std::string letters = StartUpAnswers(program);
+  if (letters.size() != 3) return;
+  const std::string line = {letters[0], ' ', letters[1], ' ', letters[2], '\n'};
+  program.pc.WriteStateFile(
+      kAnswersFileName, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
 }
 
 void OpenPrinterChannel(Program& program) {
@@ -160,21 +233,28 @@ void HandleOptions(Program& program) {
     }
   }
   const bool askAll = parameters.empty();
+  // Without letters the answers of the first start count, unless --ask asks again.
+  if (askAll && !program.pc.Config().askAgain && UseRememberedAnswers(program)) return;
+  bool asked = false;
   if (askAll || settings.DisplayMode == settings::kNotGiven) {
-    Ask(program, "  Mono vagy Színes mód? "_cp, "MSms");
+    asked = true;
+    Ask(program, "  Mono vagy Színes mód? "_cp, "MSms", "  [M/S]    F1: súgó / help");
     const std::uint8_t key = program.shell.LastKey;
     settings.DisplayMode =
         (key == 'M' || key == 'm') ? settings::kMonochromeMode : settings::kColourMode;
   }
   if (askAll || settings.VgaFlag == settings::kNotGiven) {
-    Ask(program, "  VGA vagy nem? "_cp, "NVnv");
+    asked = true;
+    Ask(program, "  VGA vagy nem? "_cp, "NVnv", "  [V/N]    F1: súgó / help");
     const std::uint8_t key = program.shell.LastKey;
     settings.VgaFlag = (key == 'V' || key == 'v') ? settings::kVgaOn : settings::kVgaOff;
   }
   if (askAll || settings.CharsetNo == settings::kCharsetNotGiven) {
-    Ask(program, "  Karakterkészlet[1,2,3,4]? "_cp, "1234");
+    asked = true;
+    Ask(program, "  Karakterkészlet[1,2,3,4]? "_cp, "1234", "  [1-4]    F1: súgó / help");
     settings.CharsetNo = static_cast<std::uint8_t>(program.shell.LastKey - '0');
   }
+  if (asked) RememberAnswers(program);
 }
 
 // The test text goes through the console, so it lands in whichever memory the console writes.
@@ -204,6 +284,9 @@ void Shutdown(Program& program) {
 }
 
 int RunReader(Program& program) {
+  // Ctrl+C leaves from anywhere, the questions too, as "LOGOUT" does.
+  program.pc.SetCtrlCEnds(true);
+  program.shell.RunSearch = RunSearch;
   try {
     StartUp(program);
     RunMainLoop(program);

@@ -9,7 +9,10 @@
 #include "platform/key_codes.h"
 #include "platform/video_modes.h"
 #include "program.h"
+#include "screen/help.h"
+#include "screen/highlight.h"
 #include "screen/mouse.h"
+#include "screen/popup.h"
 #include "screen/text_page.h"
 #include "screen/title_bars.h"
 #include "settings/charset.h"
@@ -40,6 +43,13 @@ constexpr std::uint8_t kPictureKey = 75;  // "K"
 
 constexpr int kPageStep = 20;
 
+// How far above the top of the page a search hit's line is shown.
+constexpr int kHitRowsAbove = 2;
+// How long the confirmation of a bookmark stays on the status line.
+constexpr std::int64_t kNoticeTicks = platform::kTicksPerSecond * 3 / 2;
+// Over the arrows, clear of "Vissza" and the position.
+constexpr int kNoticeColumns = kBackZone.from - 1;
+
 struct Viewer {
   Program& program;
   std::uint8_t row;
@@ -47,6 +57,8 @@ struct Viewer {
   bool hasPicture;
   std::int16_t topLine = 1;
   std::uint8_t key = kNoKey;
+  bool atHits = false;            // opened from the list of a search's hits
+  std::int64_t noticeUntil = -1;  // the tick the status line's confirmation goes at
 };
 
 // The top line stays within 1 .. max(1, LastTopLine); the sums are taken in 32 bits, so no
@@ -60,6 +72,64 @@ void Clamp(Viewer& v, std::int32_t wanted) {
 
 void Redraw(Viewer& v) {
   DrawPage(v.program, v.topLine);
+  ShowPosition(v.program, v.topLine);
+}
+
+// The hit the article was opened at, or stepped to, marked with the highlight bar's colours
+// until the next redraw of the page.
+void MarkHit(Viewer& v) {
+  const auto& shown = v.program.viewer;
+  const SearchHit& hit = shown.SearchHits[static_cast<std::size_t>(shown.SearchIndex)];
+  const int screenRow = kFirstPageRow + hit.Line - v.topLine;
+  if (screenRow < kFirstPageRow || screenRow > kLastPageRow || hit.Length == 0) return;
+  screen::ToggleHighlight(
+      v.program, hit.Column, static_cast<std::uint8_t>(screenRow),
+      static_cast<std::uint8_t>(std::min(platform::kPageColumns, hit.Column + hit.Length - 1)));
+}
+
+void ShowHitInPlace(Viewer& v) {
+  const auto& shown = v.program.viewer;
+  Clamp(v, shown.SearchHits[static_cast<std::size_t>(shown.SearchIndex)].Line - kHitRowsAbove);
+  Redraw(v);
+  MarkHit(v);
+}
+
+// F3 and Shift+F3 in an article opened at a hit: the next or previous hit, here when it is in
+// this article, otherwise in its own (the viewer ends and the search opens that one).
+void StepToHit(Viewer& v, SearchStep step) {
+  auto& shown = v.program.viewer;
+  const int count = static_cast<int>(shown.SearchHits.size());
+  shown.SearchIndex = (shown.SearchIndex + static_cast<int>(step) + count) % count;
+  if (shown.SearchHits[static_cast<std::size_t>(shown.SearchIndex)].Row == v.row) {
+    ShowHitInPlace(v);
+  } else {
+    shown.PendingStep = step;
+    v.key = kKeyEsc;
+  }
+}
+
+// "Könyvjelző 3 beállítva", the confirmation that bookmark 3 was set, on the status line.
+void ShowBookmarkNotice(Viewer& v, int number) {
+  Program& program = v.program;
+  std::vector<std::uint8_t> notice = screen::CodePage("   Könyvjelző ");
+  if (number >= 10) notice.push_back('1');
+  notice.push_back(static_cast<std::uint8_t>('0' + number % 10));
+  const std::vector<std::uint8_t> set = screen::CodePage(" beállítva");
+  notice.insert(notice.end(), set.begin(), set.end());
+  notice.resize(kNoticeColumns, ' ');
+  {
+    screen::ScreenWrite guard(program);
+    for (int c = 1; c <= kNoticeColumns; ++c)
+      screen::PutCell(program, c, kStatusRow, notice[static_cast<std::size_t>(c - 1)],
+                      program.settings.Scheme.BarColour);
+  }
+  v.noticeUntil = program.pc.Tick() + kNoticeTicks;
+  program.pc.KeepTickingUntil(v.noticeUntil);
+}
+
+void ClearNotice(Viewer& v) {
+  v.noticeUntil = -1;
+  DrawStatusLine(v.program, v.hasPicture);
   ShowPosition(v.program, v.topLine);
 }
 
@@ -93,13 +163,16 @@ void HandleExtendedKey(Viewer& v, std::uint8_t scan) {
       break;
   }
   Clamp(v, wanted);
+  int bookmark = 0;
   if (scan >= kScanCtrlF1 && scan <= kScanCtrlF10) {
-    SetBookmark(v.program, scan - kScanCtrlF1 + 1, v.row, v.topLine);
+    bookmark = scan - kScanCtrlF1 + 1;
   } else if (scan >= kScanShiftF1 && scan <= kScanShiftF10) {
     // Shift+F1..F10 set bookmarks too: desktops often take Ctrl+Fn.
-    SetBookmark(v.program, scan - kScanShiftF1 + 1, v.row, v.topLine);
+    bookmark = scan - kScanShiftF1 + 1;
   }
+  if (bookmark != 0) SetBookmark(v.program, bookmark, v.row, v.topLine);
   Redraw(v);
+  if (bookmark != 0) ShowBookmarkNotice(v, bookmark);
   v.key = kNoKey;
 }
 
@@ -109,6 +182,28 @@ void Beep(Program& program) {
   program.pc.GotoXY(1, 1);
   program.pc.WriteChar(platform::kBell);
   program.pc.GotoXY(1, 1);
+}
+
+// A search is the shell's (it opens articles); it hands its way in at start-up.
+void SearchFromHere(Program& program) {
+  if (program.shell.RunSearch != nullptr) program.shell.RunSearch(program);
+}
+
+// The keys added to the viewer's own: help, search, and the steps between hits. True when the
+// key was one of them; the page is then as it was, or shows the hit stepped to.
+bool HandleAddedKey(Viewer& v, std::uint8_t scan) {
+  if (scan == platform::kScanF1) {
+    screen::ShowHelp(v.program, screen::HelpScreen::Viewer);
+  } else if (scan == platform::kScanF3 && v.atHits) {
+    StepToHit(v, SearchStep::Next);
+  } else if (scan == platform::kScanShiftF3 && v.atHits) {
+    StepToHit(v, SearchStep::Previous);
+  } else if (scan == platform::kScanF3) {
+    SearchFromHere(v.program);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void HandleLeftButton(Viewer& v) {
@@ -167,19 +262,39 @@ void ShowArticlePicture(Viewer& v, std::span<const std::uint8_t> pictureName) {
 void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std::int16_t startLine,
                  std::span<const std::uint8_t> title, std::span<const std::uint8_t> pictureName) {
   Viewer v{program, row, title, !pictureName.empty()};
+  const auto& shown = program.viewer;
+  v.atHits = shown.SearchIndex >= 0 &&
+             shown.SearchIndex < static_cast<int>(shown.SearchHits.size()) &&
+             shown.SearchHits[static_cast<std::size_t>(shown.SearchIndex)].Row == row;
   v.topLine = std::min(startLine, program.archive.LineCount);
   // Only a damaged bookmark file gives a start line below 1; it starts at line 1 at once.
   if (v.topLine < 1) v.topLine = 1;
 
   DrawStatusLine(program, v.hasPicture);
-  ShowPosition(program, v.topLine);
-  DrawPage(program, v.topLine);
+  if (v.atHits) {
+    ShowHitInPlace(v);
+  } else {
+    ShowPosition(program, v.topLine);
+    DrawPage(program, v.topLine);
+  }
 
   do {
     program.viewer.ShownRow = row;
     program.viewer.ShownTopLine = v.topLine;
     v.key = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
-    if (v.key == 0) HandleExtendedKey(v, program.pc.ReadKey());
+    if (v.noticeUntil >= 0 && (v.key != kNoKey || program.pc.Tick() >= v.noticeUntil)) {
+      ClearNotice(v);
+    }
+    if (v.key == 0) {
+      const std::uint8_t scan = program.pc.ReadKey();
+      if (HandleAddedKey(v, scan)) {
+        if (v.key == 0) v.key = kNoKey;
+      } else {
+        HandleExtendedKey(v, scan);
+      }
+    } else if (v.key == platform::kCtrlF) {
+      SearchFromHere(program);
+    }
     if (v.key == 'P' || v.key == 'p') {
       if (printable == kPrintingAllowed) {
         PrintArticle(program, title);

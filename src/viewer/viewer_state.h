@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "text/pstring.h"
 
 namespace viewer {
 
@@ -12,6 +15,19 @@ struct Bookmark {
   std::int32_t Line = 0;
 };
 
+// One line of an article that holds what was searched for: the table row that opens the
+// article, the line (from 1), where the first match starts in it (from 1) and how long it is.
+struct SearchHit {
+  std::uint8_t Row = 0;
+  std::int16_t Line = 0;
+  std::uint8_t Column = 0;
+  std::uint8_t Length = 0;
+  text::PString<80> Text;  // the line, for the list of hits
+};
+
+// Which way F3 and Shift+F3 asked to go from the hit an article was opened at.
+enum class SearchStep : std::int8_t { None = 0, Next = 1, Previous = -1 };
+
 struct ViewerState {
   std::array<Bookmark, 11> BookmarkTable{};  // bookmarks 1..10
   bool BookmarksLoaded = false;              // the file was read (or found missing) this run
@@ -19,6 +35,11 @@ struct ViewerState {
   // The article on the screen: its table row (0 while none is shown) and its top line.
   std::uint8_t ShownRow = 0;
   std::int32_t ShownTopLine = 0;
+  // While an article opened from a list of hits is shown: the hits, the one it was opened at,
+  // and the step to another article that F3 or Shift+F3 asked for when it was left.
+  std::vector<SearchHit> SearchHits;
+  int SearchIndex = -1;
+  SearchStep PendingStep = SearchStep::None;
 };
 
 }  // namespace viewer

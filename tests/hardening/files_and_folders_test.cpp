@@ -184,7 +184,7 @@ TEST(IssueFolder, SavedFilesThatAreLinksAreNeverWrittenThrough) {
     const fs::path issue = folders[i]->Path() / "issue";
     ExpectCleanRun(runs[i], cases[i].what);
     EXPECT_EQ(runs[i].exitCode, 0) << runs[i].err;
-    EXPECT_EQ(runs[i].err, "");
+    ExpectStateFolderNotice(runs[i], cases[i].what);
     ExpectReadScreens(*folders[i], cases[i].what);
     EXPECT_TRUE(fs::is_symlink(issue / "VX11.CFG"));
     EXPECT_TRUE(fs::is_symlink(issue / "VX11.KJL"));

@@ -29,6 +29,13 @@ using testsupport::ArchiveEntry;
 using testsupport::RunResult;
 using testsupport::TempFolder;
 
+// From the main menu: sets bookmark 3 on LOGIN's first line, picks centred menus in the settings
+// menu, saves the settings and leaves, which saves the bookmarks.
+inline const std::string kSetBookmarkAndSaveSettings =
+    "key Enter\nkey Ctrl+F3\nkey Esc\n"
+    "key Up\nkey Up\nkey Enter\nkey Enter\nkey Enter\n"
+    "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nkey Esc\n";
+
 // Colour, no VGA, font 1: no prompt and no logo, so the run goes straight to the main menu.
 inline const std::vector<std::string> kColourNoVga = {"s", "n", "1"};
 // Colour, VGA, font 1: the logo comes first and waits for a key.
@@ -137,6 +144,13 @@ inline void ExpectOutcome(const RunResult& run, const Outcome& expected,
 inline void ExpectOutcome(const RunResult& run, const Outcome& expected, const TempFolder& folder,
                           const std::string& what, bool hadBookmarks = false) {
   ExpectOutcome(run, expected, folder.Path(), what, hadBookmarks);
+}
+
+// The one line a run that first saved into the state folder ends with: it names the folder.
+inline void ExpectStateFolderNotice(const RunResult& run, const std::string& what) {
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+  EXPECT_EQ(run.err.rfind("vx11: what ", 0), 0u) << what << ": " << run.err;
+  EXPECT_NE(run.err.find(".state/vx11/"), std::string::npos) << what << ": " << run.err;
 }
 
 // A text dump as 25 rows of 80 characters.

@@ -82,7 +82,7 @@ Traced RunOnce(const SaveCase& c, int at, Fault fault) {
                                          "1"};
   Traced traced;
   traced.run = RunTraced(argv, folder.Path().string(), folder.File("out.txt"),
-                         folder.File("err.txt"), c.file, at, fault);
+                         folder.File("err.txt"), c.file, at, fault, folder.StateHome().string());
   traced.file = ReadBytes(folder.File(c.file));
   traced.temps = TempFiles(folder, c.file);
   return traced;
@@ -131,6 +131,31 @@ TEST_P(InterruptedSave, LeavesTheOldFileWholeUntilTheRename) {
     EXPECT_EQ(t.run.exitCode, 0);
     EXPECT_EQ(t.file, c.before);
     EXPECT_EQ(t.temps, 0);
+  }
+}
+
+// A request to end (SIGTERM) at each call of the save: the save is finished or undone, no
+// temporary file stays, and the run ends as "LOGOUT" does.
+TEST_P(InterruptedSave, ARequestToEndDuringTheSaveLetsItFinish) {
+  if (!kCanTrace) GTEST_SKIP() << "the tracer works on Linux x86-64 only";
+  const SaveCase& c = GetParam();
+  const Traced watched = RunOnce(c, -1, Fault::None);
+  if (!watched.run.traced) GTEST_SKIP() << "ptrace is not allowed here";
+  ASSERT_TRUE(watched.run.armed) << "the save never opened its temporary file";
+  const auto rename = std::ranges::find_if(watched.run.calls, IsRename);
+  ASSERT_NE(rename, watched.run.calls.end());
+  const int renameAt = static_cast<int>(rename - watched.run.calls.begin());
+  std::vector<Traced> ended(static_cast<std::size_t>(renameAt + 2));
+  RunInParallel(ended.size(),
+                [&](std::size_t k) { ended[k] = RunOnce(c, static_cast<int>(k), Fault::Term); });
+  for (std::size_t k = 0; k < ended.size(); ++k) {
+    const Traced& t = ended[k];
+    SCOPED_TRACE("SIGTERM at call " + std::to_string(k) + " of the save (" +
+                 std::to_string(watched.run.calls[k]) + ")");
+    EXPECT_EQ(t.run.signal, 0) << "the signal ended the run at once";
+    EXPECT_EQ(t.run.exitCode, 0);
+    EXPECT_TRUE(t.file == c.before || t.file == c.after) << "the file is whole";
+    EXPECT_EQ(t.temps, 0) << "a temporary file was left";
   }
 }
 

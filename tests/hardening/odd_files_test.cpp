@@ -38,8 +38,8 @@ TEST(SpecialFiles, APipeIsNeitherReadNorReplaced) {
       {"VX11.CFG a link to a pipe", "VX11.CFG", true, GoesOn(), true},
       {"VX11.KJL a pipe", "VX11.KJL", false, GoesOn(), true},
       {"VX11.KJL a link to a pipe", "VX11.KJL", true, GoesOn(), true},
-      // The archive cannot be opened: access denied, before anything is shown.
-      {"VX11.DAT a pipe", "VX11.DAT", false, Error(5), false},
+      // A pipe is no archive: a missing one, before anything is shown.
+      {"VX11.DAT a pipe", "VX11.DAT", false, Error(2), false},
   };
   std::vector<std::optional<TempFolder>> folders(cases.size());
   std::vector<RunResult> runs(cases.size());

@@ -27,10 +27,7 @@ constexpr const char* kUser = "nobody";
 
 // Opens LOGIN from the main menu, sets bookmark 3 on its first line, then picks the centred
 // alignment in the settings menu, saves the settings and leaves.
-const std::string kSetAndSave =
-    "text main.txt\nkey Enter\nkey Ctrl+F3\nkey Esc\n"
-    "key Up\nkey Up\nkey Enter\nkey Enter\nkey Enter\n"
-    "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nkey Esc\n";
+const std::string kSetAndSave = "text main.txt\n" + kSetBookmarkAndSaveSettings;
 
 // The next run: the main menu, then bookmark 3.
 const std::string kReadBack = "text main.txt\nkey Alt+F3\ntext article.txt\nkey Esc\nkey Esc\n";
@@ -176,7 +173,7 @@ TEST(Saves, WhereTheIssueFolderCannotTakeThemTheyGoToTheStateFolder) {
     const RunResult first = testsupport::RunScript(dumps, kSetAndSave, args, {}, c.user);
     ExpectCleanRun(first, c.what);
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.err, "");
+    ExpectStateFolderNotice(first, c.what);
     EXPECT_EQ(LeftAligned(ReadScreen(dumps, "main.txt")), c.filesRead)
         << "the issue folder's settings count exactly when they can be read\n"
         << ScreenText(ReadScreen(dumps, "main.txt"));

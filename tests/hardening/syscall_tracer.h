@@ -30,12 +30,14 @@ enum class Fault {
   None,  // only watch
   Kill,  // SIGKILL at the entry of the chosen call: it never runs
   Fail,  // the chosen call is skipped and returns -EIO (-ENOSPC for a write)
+  Term,  // SIGTERM sent at the entry of the chosen call: a request to end during the save
 };
 
 struct TracedRun {
   bool traced = false;      // ptrace was available
   bool killed = false;      // the run ended by our SIGKILL
   int exitCode = -1;        // when it exited
+  int signal = 0;           // the signal that ended it, when one did
   bool armed = false;       // the temporary file was opened
   std::vector<long> calls;  // the system calls entered from the temporary file's open on
 };
@@ -71,9 +73,11 @@ inline bool IsTempOf(const std::string& path, const std::string& target) {
 
 // Runs `argv` (argv[0] the binary) in `cwd`, with standard output and error to the two files.
 // `at` counts the calls from the temporary file's open (0) on; -1 never interrupts.
+// Runs argv with its own state home (XDG_STATE_HOME), so that runs side by side never share one.
 inline TracedRun RunTraced(const std::vector<std::string>& argv, const std::string& cwd,
                            const std::string& outPath, const std::string& errPath,
-                           const std::string& target, int at, Fault fault) {
+                           const std::string& target, int at, Fault fault,
+                           const std::string& stateHome) {
   TracedRun run;
   // Everything the child needs is made before the fork: other threads may hold the heap's lock.
   std::vector<std::string> environment;
@@ -82,12 +86,15 @@ inline TracedRun RunTraced(const std::vector<std::string>& argv, const std::stri
     const std::string entry = *e;
     if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
       asan = entry + ":";
+    } else if (entry.rfind("XDG_STATE_HOME=", 0) == 0) {
+      continue;
     } else {
       environment.push_back(entry);
     }
   }
   // The leak checker stops the world with ptrace itself, which a traced process cannot do.
   environment.push_back(asan + "detect_leaks=0");
+  environment.push_back("XDG_STATE_HOME=" + stateHome);
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -132,6 +139,7 @@ inline TracedRun RunTraced(const std::vector<std::string>& argv, const std::stri
     }
     if (WIFSIGNALED(status)) {
       run.killed = WTERMSIG(status) == SIGKILL;
+      run.signal = WTERMSIG(status);
       break;
     }
     if (!WIFSTOPPED(status)) continue;
@@ -148,6 +156,7 @@ inline TracedRun RunTraced(const std::vector<std::string>& argv, const std::stri
         if (run.armed) {
           const int index = static_cast<int>(run.calls.size());
           run.calls.push_back(nr);
+          if (index == at && fault == Fault::Term) ::kill(pid, SIGTERM);  // delivered after it
           if (index == at && fault == Fault::Kill) {
             ::kill(pid, SIGKILL);
             deliver = 0;
@@ -181,7 +190,7 @@ inline TracedRun RunTraced(const std::vector<std::string>& argv, const std::stri
 #else
 
 inline TracedRun RunTraced(const std::vector<std::string>&, const std::string&, const std::string&,
-                           const std::string&, const std::string&, int, Fault) {
+                           const std::string&, const std::string&, int, Fault, const std::string&) {
   return {};
 }
 

@@ -120,12 +120,17 @@ const std::vector<Room>& Rooms() {
   static const std::vector<Room> rooms = {
       DataRoom("src"),
       // The program's start picks a host; the window is a module it loads, never linked in.
-      {"src/main.cpp", {"hosts/common/", "hosts/headless/", "hosts/terminal/"}, kStdPosix},
+      {"src/main.cpp",
+       {"hosts/common/", "hosts/headless/", "hosts/terminal/", "start/"},
+       kStdPosix},
+      // Where the native program's installed parts are, and loading its window module.
+      {"src/start", {"start/", "hosts/common/window_module.h", "platform/"}, kStdPosix},
       {"src/program.h",
        {"archive/", "platform/", "screen/", "settings/", "shell/", "viewer/"},
        kStd},
       {"src/text", {"text/"}, kStd},
-      {"src/platform", {"platform/", "text/"}, kStdPosix},
+      // The issue key's SHA-256 comes from nettle.
+      {"src/platform", {"platform/", "text/"}, {"std", "posix", "nettle/"}},
       {"src/archive", {"archive/", "platform/", "text/", "program.h"}, kStd},
       {"src/screen", {"screen/", "platform/", "text/", "program.h"}, kStd},
       {"src/pictures",
@@ -143,7 +148,7 @@ const std::vector<Room>& Rooms() {
         "text/", "program.h"},
        kStd},
       // Picture files for the hosts, the tools and the picture generator; never the reader's.
-      {"src/imaging", {"imaging/"}, {"std", "png.h"}},
+      {"src/imaging", {"imaging/", "platform/safe_create.h"}, {"std", "png.h"}},
       DataRoom("src/hosts"),
       // The run sequence starts the reader through its entry.
       {"src/hosts/common",
@@ -151,7 +156,7 @@ const std::vector<Room>& Rooms() {
        {"std", "posix", "png.h"}},
       {"src/hosts/headless",
        {"hosts/headless/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
-       kStd},
+       kStdPosix},
       {"src/hosts/terminal",
        {"hosts/terminal/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
        {"std", "posix", "curses.h", "term.h", "chafa.h"}},
@@ -163,7 +168,8 @@ const std::vector<Room>& Rooms() {
        {"std", "posix", "emscripten/"}},
       DataRoom("src/hosts/web/page"),
       DataRoom("tools"),
-      {"tools/fontgen", {"./"}, kStd},
+      // The build's generator makes its files the program's one safe way.
+      {"tools/fontgen", {"./", "platform/safe_create.h"}, kStd},
       DataRoom("tools/fontgen/drawn"),
       {"tools/fontsheet", {"./", "glyph_parser.h", "imaging/"}, kStd},
       // The packer builds the issue's site by running the reader's own code on the emulated PC,
@@ -175,7 +181,9 @@ const std::vector<Room>& Rooms() {
       {"tools/webfont", {"./"}, {"std", "posix", "woff2/"}},
       DataRoom("issue"),
       DataRoom("issue/articles"),
-      {"issue/pictures", {"./", "imaging/", "pictures/pcx_decoder.h"}, kStd},
+      {"issue/pictures",
+       {"./", "imaging/", "pictures/pcx_decoder.h", "platform/safe_create.h"},
+       kStd},
   };
   return rooms;
 }

@@ -2,9 +2,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/dos_errors.h"
 #include "platform/pc.h"
@@ -32,6 +35,8 @@ TEST(DosFiles, OpenErrorsAreTheCodesDosGives) {
   WriteBytes(folder.File("RO.DAT"), {1, 2, 3});
   MarkReadOnly(folder.File("RO.DAT"));
   std::filesystem::create_directory(folder.File("DIR"));
+  std::filesystem::create_symlink("/dev/null", folder.File("NULL.DAT"));
+  ::mkfifo(folder.File("PIPE.DAT").c_str(), 0644);
   testsupport::TestMachine m("", In(folder));
   struct Case {
     const char* name;
@@ -44,6 +49,8 @@ TEST(DosFiles, OpenErrorsAreTheCodesDosGives) {
       {"RO.DAT", platform::OpenMode::ReadWrite, 5},  // even for root: the mark is read here
       {"RO.DAT", platform::OpenMode::ReadOnly, 0},
       {"DIR", platform::OpenMode::ReadOnly, 5},
+      {"NULL.DAT", platform::OpenMode::ReadOnly, 2},  // a device is no file
+      {"PIPE.DAT", platform::OpenMode::ReadWrite, 2},
       {"../RW.DAT", platform::OpenMode::ReadOnly, 3},  // names never leave the issue folder
   };
   for (const Case& c : cases) {
@@ -99,19 +106,35 @@ TEST(DosFiles, HostFailuresStandForDosErrorsAndCriticalErrors) {
 }
 
 TEST(DosFiles, AFullDiskIsAShortWriteError101) {
+  // A small file system of its own, filled up: only a plain file opens, so no device can stand
+  // in for a full disk.
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
   TempFolder folder;
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + folder.Path().string() + "' 2>/dev/null")
+                      .c_str()) != 0) {
+    GTEST_SKIP() << "this machine cannot mount a small disk";
+  }
+  WriteBytes(folder.File("FULL.DAT"), {0});
+  {
+    const int filler = ::open(folder.File("filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::vector<std::uint8_t> block(4096, 0);
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    ::close(filler);
+  }
   testsupport::TestMachine m("", In(folder));
+  platform::FileHandle full = 0;
+  ASSERT_EQ(m.pc.OpenFile("FULL.DAT", platform::OpenMode::ReadWrite, full), 0);
+  ASSERT_EQ(m.pc.SeekFile(full, 1), 0);
+  const std::vector<std::uint8_t> data(8192, 1);
+  EXPECT_EQ(m.pc.WriteFile(full, data).error, 101);
+  m.pc.CloseFile(full);
+  std::filesystem::remove(folder.File("filler"));
   platform::FileHandle handle = 0;
   ASSERT_EQ(m.pc.CreateFile("F.DAT", handle), 0);
-  // /dev/full stands for a full disk: every write fails with ENOSPC.
-  platform::FileHandle full = 0;
-  std::filesystem::create_symlink("/dev/full", folder.File("FULL.DAT"));
-  ASSERT_EQ(m.pc.OpenFile("FULL.DAT", platform::OpenMode::ReadWrite, full), 0);
-  const std::uint8_t data[] = {1, 2, 3};
-  EXPECT_EQ(m.pc.WriteFile(full, data).error, 101);
-  EXPECT_EQ(m.pc.WriteFile(handle, data).error, 0);
-  m.pc.CloseFile(full);
+  EXPECT_EQ(m.pc.WriteFile(handle, {data.data(), 3}).error, 0);
   m.pc.CloseFile(handle);
+  ASSERT_EQ(std::system(("umount '" + folder.Path().string() + "'").c_str()), 0);
 }
 
 TEST(DosFiles, ReplaceWritesTheWholeFileOrLeavesTheOldOne) {

@@ -273,7 +273,8 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
                            "\nwait 1000\npng article.png\nkey Esc\nwait 1000\npng menu2.png\n"
                            "key Down\nkey Down\nkey Down\nkey Enter\nwait 1000\npng submenu.png\n"
                            "key Enter\nwait 1000\npng picture.png\n";
-  testsupport::RunScript(headlessIssue, toMenu + rest);
+  // The first run's answers are remembered; --ask asks them again, as the window's run is asked.
+  testsupport::RunScript(headlessIssue, toMenu + rest, {"--ask"});
   for (const char* dump : {"prompt", "logo", "menu", "article", "menu2", "submenu", "picture"}) {
     ASSERT_TRUE(fs::exists(headlessIssue.Path() / (std::string(dump) + ".png"))) << dump;
   }
@@ -343,6 +344,57 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
   }
+}
+
+// F12 as a user who is not root, in a folder another user can write in: a link planted at the
+// screenshot's name, or at the temporary file beside it, never has its target written.
+TEST_F(SdlWindowEndToEnd, AScreenshotIsNeverWrittenThroughALink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as a made-up user needs root";
+  const auto setpriv = FindOnPath("setpriv");
+  if (!setpriv) GTEST_SKIP() << "setpriv is needed";
+  testsupport::TempFolder issue, logs;
+  WriteIssue(issue.Path());
+  ASSERT_EQ(::chmod(issue.Path().c_str(), 0777), 0);
+  // The user's own files elsewhere, and the links planted at the names F12 would use.
+  const std::string user = "4343";
+  const std::vector<std::uint8_t> precious = {'m', 'i', 'n', 'e', '\n'};
+  for (const char* name : {"precious-a", "precious-b"}) {
+    testsupport::WriteBytes(logs.File(name), precious);
+    ASSERT_EQ(::chown(logs.File(name).c_str(), 4343, 4343), 0);
+  }
+  ASSERT_EQ(::chmod(logs.Path().c_str(), 0755), 0);
+  fs::create_symlink(logs.File("precious-a"), issue.Path() / "vx11-0001.png.part");
+  fs::create_symlink(logs.File("precious-b"), issue.Path() / "vx11-0002.png");
+
+  PrivateXvfb x(*xvfb_, logs.Path());
+  display_ = x.Display();
+  ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+  Child reader({setpriv->string(), "--reuid=" + user, "--regid=" + user, "--clear-groups",
+                VX11_BINARY, "--frontend=sdl", "--dir=" + issue.Path().string()},
+               {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                "XDG_STATE_HOME=" + issue.File("state")},
+               issue.Path(), issue.Path() / "reader.log");
+  ASSERT_TRUE(reader.Started());
+  std::string window;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::istringstream(Xdotool("search --name \"Vexmorandil XI\"")) >> window;
+    return !window.empty() || reader.Ended().has_value();
+  }));
+  ASSERT_FALSE(window.empty()) << testsupport::ReadText(issue.File("reader.log"));
+  Xdotool("windowfocus --sync " + window);
+  // The first free name: vx11-0001.png (vx11-0002.png is taken by a link).
+  const fs::path shot = issue.Path() / "vx11-0001.png";
+  ASSERT_TRUE(WaitUntil([&] {
+    Xdotool("key F12");
+    return WaitUntil([&] { return fs::exists(fs::symlink_status(shot)); }, std::chrono::seconds(5));
+  })) << testsupport::ReadText(issue.File("reader.log"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shot)));
+  EXPECT_TRUE(render::ReadPng(shot.string()).has_value());
+  for (const char* name : {"precious-a", "precious-b"}) {
+    EXPECT_EQ(testsupport::ReadBytes(logs.File(name)), precious) << name;
+  }
+  EXPECT_TRUE(fs::is_symlink(issue.Path() / "vx11-0001.png.part"));
+  EXPECT_TRUE(fs::is_symlink(issue.Path() / "vx11-0002.png"));
 }
 
 #ifdef VX11_HAVE_TERMINAL

@@ -90,8 +90,9 @@ RunResult RunScript(const TempFolder& folder, const std::string& script,
                         " && env XDG_STATE_HOME=" + Quote(folder.StateHome().string());
   for (const std::string& setting : env) command += " " + Quote(setting);
   if (!user.empty()) {
-    command +=
-        " setpriv --reuid=" + Quote(user) + " --regid=$(id -g " + Quote(user) + ") --clear-groups";
+    // A user by name, or a made-up uid (all digits) whose group is the same number.
+    command += " setpriv --reuid=" + Quote(user) + " --regid=$(id -g " + Quote(user) +
+               " 2>/dev/null || echo " + Quote(user) + ") --clear-groups";
   }
   command += " " + Quote(VX11_BINARY) + " --frontend=headless --script=" + Quote(scriptPath) +
              " --dir=" + Quote(folder.Path().string());
@@ -128,6 +129,13 @@ std::string DumpRow(const std::string& dump, int row) {
     if (r == row) return line;
   }
   return {};
+}
+
+int ShownLine(const std::string& dump) {
+  const std::string row = DumpRow(dump, 25);
+  const std::size_t at = row.find("Sor:");
+  if (at == std::string::npos) return -1;
+  return std::stoi(row.substr(at + 4, 5));
 }
 
 }  // namespace testsupport

@@ -49,4 +49,8 @@ std::filesystem::path StateCopy(const TempFolder& folder, const std::string& nam
 // One row (1..25) of a `text` dump.
 std::string DumpRow(const std::string& dump, int row);
 
+// The line number the viewer's status line shows in a `text` dump ("Sor:" in columns 59..62,
+// then 64..67); -1 when the dump shows no status line.
+int ShownLine(const std::string& dump);
+
 }  // namespace testsupport

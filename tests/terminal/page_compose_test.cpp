@@ -35,6 +35,42 @@ TEST(PageCompose, CellsThroughTheCodePage) {
   }
 }
 
+// A terminal with a row below the page names the help key there, right-aligned under the page;
+// one of 25 rows right of the page's last row when that margin is wide enough; an exact 80 x 25
+// has no room for it, and the page itself never shows it.
+TEST(PageCompose, TheHelpKeyOutsideThePageWhereThereIsRoom) {
+  const std::vector<std::uint8_t> page(4000, 0);
+  const std::u32string hint = U"F1: súgó / help";
+  const int length = static_cast<int>(hint.size());
+  enum Where { None, Below, Right };
+  const struct {
+    int width, height;
+    Where where;
+  } kCases[] = {{80, 25, None},   {100, 25, None}, {110, 25, None},
+                {111, 25, Right}, {80, 26, Below}, {120, 40, Below}};
+  for (const auto& c : kCases) {
+    Grid grid(c.width, c.height);
+    const PageOrigin origin = CentrePage(c.width, c.height);
+    ComposeTextPage(page, -1, origin, grid);
+    const auto textAt = [&](int x0, int y) {
+      std::u32string text;
+      for (int x = x0; x < x0 + length && x < c.width && y < c.height; ++x)
+        text += grid.At(x, y).ch;
+      return text;
+    };
+    EXPECT_EQ(textAt(origin.left + 80 - length, origin.top + 25) == hint, c.where == Below)
+        << c.width << " x " << c.height;
+    EXPECT_EQ(textAt(origin.left + 81, origin.top + 24) == hint, c.where == Right)
+        << c.width << " x " << c.height;
+    int hintCells = 0;
+    for (const Cell& cell : grid.cells) hintCells += cell.ch != U' ';
+    EXPECT_EQ(hintCells, c.where == None ? 0 : 12) << c.width << " x " << c.height;  // 3 spaces
+    for (int y = origin.top; y < origin.top + 25; ++y) {
+      for (int x = origin.left; x < origin.left + 80; ++x) ASSERT_EQ(grid.At(x, y).ch, U' ');
+    }
+  }
+}
+
 TEST(PageCompose, CentredInALargerTerminal) {
   struct Case {
     int width, height, left, top;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 
 #include "terminal/tmux_scenario.h"
@@ -54,6 +55,35 @@ TEST_F(TerminalHost, SignalsEndTheRunAsLogoutDoes) {
     EXPECT_EQ(testsupport::ReadBytes(folder.File("VX11.KJL")),
               testsupport::ReadBytes(headless->folder.File("VX11.KJL")))
         << sig;
+  }
+}
+
+TEST_F(TerminalHost, CtrlCEndsTheRunAsLogoutDoesInAnArticleAndAtTheQuestions) {
+  // The page after End tells when the reader has taken the bookmark key before it.
+  const auto headless = RunHeadless(
+      "key Enter\nkey Down\nkey Ctrl+F2\nkey End\ntext set.txt\nkey Ctrl+C\n", {"s", "n", "1"});
+  ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
+  {
+    TempFolder folder;
+    WriteIssue(folder);
+    Session session(folder.Path().string(), ReaderCommand(folder, "s n 1"));
+    ASSERT_TRUE(ShowsText(session, "LOGOUT"));
+    session.Keys("Enter Down C-F2 End");
+    ASSERT_TRUE(ShowsPage(session, headless->Dump("set.txt"), "bookmark 2 set"));
+    session.Keys("C-c");
+    ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+    EXPECT_EQ(testsupport::ReadBytes(folder.File("VX11.KJL")),
+              testsupport::ReadBytes(headless->folder.File("VX11.KJL")));
+  }
+  {
+    // At the first question: nothing was read yet, so nothing is written.
+    TempFolder folder;
+    WriteIssue(folder);
+    Session session(folder.Path().string(), ReaderCommand(folder, ""));
+    ASSERT_TRUE(ShowsText(session, "Mono vagy"));
+    session.Keys("C-c");
+    ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("VX11.KJL")));
   }
 }
 

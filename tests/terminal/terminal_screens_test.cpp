@@ -290,5 +290,29 @@ TEST_F(TerminalHost, ResizeRecentresAndASmallTerminalShowsANotice) {
   ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
 }
 
+TEST_F(TerminalHost, TypedHungarianLettersReachTheSearchAndItsListShows) {
+  // UTF-8 from the terminal through the code page into the prompt; the letters match whatever
+  // their case and accents.
+  const auto headless = RunHeadless(
+      "key F3\ntype stÁbLISTA\ntext prompt.txt\nkey Enter\ntext hits.txt\nkey Enter\n"
+      "text hit.txt\nkey Ctrl+C\n",
+      {"s", "n", "1"});
+  ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
+  ASSERT_NE(headless->Dump("hits.txt").find("40 találat"), std::string::npos);
+  TempFolder folder;
+  WriteIssue(folder);
+  Session session(folder.Path().string(), ReaderCommand(folder, "s n 1"));
+  ASSERT_TRUE(ShowsText(session, "LOGOUT"));
+  session.Keys("F3");
+  session.Literal("stÁbLISTA");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("prompt.txt"), "the prompt with the letters"));
+  session.Keys("Enter");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("hits.txt"), "the list of hits"));
+  session.Keys("Enter");
+  ASSERT_TRUE(ShowsPage(session, headless->Dump("hit.txt"), "the article at the first hit"));
+  session.Keys("C-c");
+  ASSERT_TRUE(EndsAndGivesBack(session, folder, 0));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -136,10 +136,11 @@ TEST(ViewerKeys, CtrlAndShiftFunctionKeysSetBookmarksWithoutTouchingTheScreen) {
   const std::string after = folder.File("after.txt");
   const std::string beforeAttr = folder.File("before.attr");
   const std::string afterAttr = folder.File("after.attr");
-  // Each dump waits a moment first, so the key before it has been handled.
+  // Each dump waits a moment first, so the key before it has been handled; after a bookmark
+  // key, until the status line's short confirmation has gone again.
   TestMachine m(
       "key PgDn\nkey PgDn\nwait 50\ntext " + before + "\nattr " + beforeAttr +
-      "\nkey Ctrl+F3\nwait 50\ntext " + after + "\nattr " + afterAttr +
+      "\nkey Ctrl+F3\nwait 2000\ntext " + after + "\nattr " + afterAttr +
       "\nkey Down\nkey Shift+F10\nkey Ctrl+F1\nkey PgDn\nkey Ctrl+F1\nkey Esc\nwait 100\n");
   Program& p = *m.program;
   PrepareViewer(p, 100);

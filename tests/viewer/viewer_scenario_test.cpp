@@ -19,6 +19,7 @@ using testsupport::ReadBytes;
 using testsupport::ReadText;
 using testsupport::RunResult;
 using testsupport::RunScript;
+using testsupport::ShownLine;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -51,14 +52,6 @@ void WriteIssue(const TempFolder& folder) {
              }));
 }
 
-// The line number the status line of a dump shows ("Sor:" in columns 59..62, then 64..67).
-int ShownLine(const std::string& dump) {
-  const std::string row = DumpRow(dump, 25);
-  const std::size_t at = row.find("Sor:");
-  if (at == std::string::npos) return -1;
-  return std::stoi(row.substr(at + 4, 5));
-}
-
 std::vector<std::uint8_t> Table(
     std::initializer_list<std::pair<int, std::vector<std::uint8_t>>> records) {
   std::vector<std::uint8_t> bytes(50, 0);
@@ -88,7 +81,7 @@ TEST(ViewerScenario, ReadScrollPrintBookmarkLeaveAndReopenAtTheSameLine) {
                                     "key PgDn\nkey PgDn\nkey Up\n"                      // 40
                                     "key p\n"
                                     "key Ctrl+F2\n"
-                                    "wait 50\ntext first.txt\n"
+                                    "wait 2000\ntext first.txt\n"  // the confirmation has gone
                                     "key Esc\n"
                                     "key End\nkey Enter\nwait 100\n",  // LOGOUT
                                     {"--printer=" + printer, "S", "N", "1"});

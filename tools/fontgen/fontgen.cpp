@@ -2,7 +2,6 @@
 // the fonts one after the other in argument order. Used by the build.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "glyph_parser.h"
+#include "platform/safe_create.h"
 
 namespace {
 
@@ -93,10 +93,9 @@ int main(int argc, char** argv) {
     }
     bytes.insert(bytes.end(), parsed.font.begin(), parsed.font.end());
   }
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << Generate(space, name, files, bytes);
-  out.close();
-  if (!out) {
+  const std::string generated = Generate(space, name, files, bytes);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(generated.data());
+  if (platform::ReplaceWholeFile(output, {data, generated.size()}, 0666) != 0) {
     std::cerr << "fontgen: cannot write " << output << '\n';
     return 1;
   }

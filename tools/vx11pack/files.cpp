@@ -7,7 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
+
+#include "platform/safe_create.h"
 
 namespace vx11pack {
 
@@ -73,32 +74,11 @@ std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::strin
 
 bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                       std::string& error) {
-  const std::filesystem::path folder =
-      path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-  std::random_device entropy;
-  std::string tempName = ".";
-  tempName.append(path.filename().string())
-      .append(".")
-      .append(std::to_string(entropy() % 1000000))
-      .append(".tmp");
-  const std::filesystem::path temp = folder / tempName;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    error = Reason();
+  if (const int err = platform::ReplaceWholeFile(path, data, 0644); err != 0) {
+    error = std::strerror(err);
     return false;
   }
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  if (!ok) error = Reason();
-  if (::close(fd) != 0 && ok) {
-    error = Reason();
-    ok = false;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    error = Reason();
-    ok = false;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return true;
 }
 
 OutputFolder::~OutputFolder() {
@@ -144,8 +124,7 @@ bool OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> 
       }
     }
   }
-  const int fd =
-      ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = platform::CreateNewFile(fd_, name.c_str(), 0644);
   if (fd < 0) {
     lastKept_ = errno == EEXIST;
     if (lastKept_) ++kept_;

@@ -19,7 +19,7 @@ void IdleRule::BeginWait(const platform::Pc& pc, bool fedSinceLastWait) {
 Wake IdleRule::Plan(const platform::Pc& pc, platform::Deadline deadline, bool buttonsBusy,
                     const FrameTracker* frame) const {
   const Wake busy{WakeKind::Deadline, deadline};
-  if (!Settled() || buttonsBusy) return busy;
+  if (!Settled() || buttonsBusy || pc.Ticking()) return busy;
   switch (pc.CurrentWait()) {
     case platform::WaitKind::BlockingKeyRead:
       break;  // only a key ends it; the mouse is not asked

@@ -30,8 +30,9 @@ class IdleRule {
   void BeginWait(const platform::Pc& pc, bool fedSinceLastWait);
   // When to wake. The program has settled once it waited twice with no input and no change to
   // the screen; then a key poll, a mouse poll with nothing unseen, or a blocking key read may
-  // sleep until input. A button held down (the program may scroll at the frame rate), a held
-  // release and a retrace wait keep the Pc's deadline. `frame` is what the host shows; none
+  // sleep until input. A timed notice on the screen (Pc::Ticking), a button held down (the
+  // program may scroll at the frame rate), a held release and a retrace wait keep the Pc's
+  // deadline. `frame` is what the host shows; none
   // where the screen shows blink phases by itself (a terminal).
   Wake Plan(const platform::Pc& pc, platform::Deadline deadline, bool buttonsBusy,
             const FrameTracker* frame) const;

@@ -36,6 +36,7 @@ Options (a value follows '=' or comes as the next word: --dir FOLDER):
   --script=FILE     the headless host's script (- for standard input)
   --adapter=vga|mono  the display adapter (default vga)
   --no-mouse        no mouse driver
+  --ask             ask the three questions of the first start again
   --graphics=auto|halfblock|sixel|kitty
                     how the terminal draws pictures (default auto: kitty or
                     sixel graphics where the terminal has them, otherwise half
@@ -55,11 +56,11 @@ Options (a value follows '=' or comes as the next word: --dir FOLDER):
 Keys: the arrows, Home, End, PgUp, PgDn, Enter and Esc; the mouse works too
 (left button chooses, right button goes back). Esc in the main menu, or its
 LOGOUT row, leaves the reader; Ctrl+C leaves from anywhere. F1 shows the keys of
-the screen, F2 the list of bookmarks, F3 or Ctrl+F searches the issue. In an
-article P prints it and K shows its picture; Ctrl+F1..F10 (or Shift+F1..F10)
-set a bookmark, Alt+F1..F10 (or Alt+1..Alt+0) open one from a menu. In the
-window F12 saves a screenshot (vx11-NNNN.png in the current folder) and
-Alt+Enter switches full screen.
+the screen, F2 the list of bookmarks, F3 or Ctrl+F searches the issue (then
+F3 / Shift+F3: the next / previous hit). In an article P prints it and K shows
+its picture; Ctrl+F1..F10 (or Shift+F1..F10) set a bookmark, Alt+F1..F10 (or
+Alt+1..Alt+0) open one from a menu. In the window F12 saves a screenshot
+(vx11-NNNN.png in the current folder) and Alt+Enter switches full screen.
 
 Environment:
   XDG_STATE_HOME    the user's state folder (default ~/.local/state): its vx11/
@@ -151,6 +152,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.config.parameters.emplace_back(arg);  // the program's own letters
     } else if (arg == "--no-mouse") {
       options.config.mousePresent = false;
+    } else if (arg == "--ask") {
+      options.config.askAgain = true;
     } else if (auto v = Value("--frontend")) {
       if (*v == "sdl") {
         options.frontend = Frontend::Window;

@@ -9,6 +9,10 @@
 
 namespace render {
 
+std::optional<std::vector<std::uint8_t>> EncodePng(const Frame& frame) {
+  return imaging::EncodeRgbPng(frame.width, frame.height, frame.rgb);
+}
+
 bool WritePng(const Frame& frame, const std::string& path) {
   return imaging::WriteRgbPng(path, frame.width, frame.height, frame.rgb);
 }

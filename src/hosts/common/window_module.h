@@ -1,7 +1,8 @@
-// What the program and its window module agree on: the module's one exported entry and the
-// version of that agreement, checked when the module is loaded.
+// What the program and its window module agree on: the module's exported version and entry,
+// the version checked before any of the module's code runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/pc.h"
@@ -12,7 +13,17 @@ namespace hosts {
 inline constexpr int kWindowInterfaceVersion = 1;
 
 inline constexpr const char* kWindowModuleFile = "vx11-sdl.so";
+// Both exported as plain data, so that reading them runs none of the module's code: its version
+// (read and checked first) and its entry.
+inline constexpr const char* kWindowVersionSymbol = "vx11_window_module_version";
 inline constexpr const char* kWindowEntrySymbol = "vx11_window_module";
+
+inline constexpr std::size_t kProgramVersionBytes = 32;
+
+struct WindowModuleVersion {
+  int interfaceVersion;
+  char programVersion[kProgramVersionBytes];  // ended by a zero byte
+};
 
 struct WindowEntry {
   int interfaceVersion;
@@ -23,7 +34,5 @@ struct WindowEntry {
 };
 
 inline constexpr int kNoWindow = -1;
-
-using WindowEntryFunction = const WindowEntry* (*)();
 
 }  // namespace hosts

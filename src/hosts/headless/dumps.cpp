@@ -1,5 +1,5 @@
 // The dump formats: text and attribute grids, mode 13h memory with the DAC, and a PNG.
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "hosts/common/display.h"
@@ -7,17 +7,17 @@
 #include "hosts/common/png_file.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/page_sizes.h"
+#include "platform/safe_create.h"
 #include "text/code_page.h"
 
 namespace headless {
 
 namespace {
 
+// A dump replaces what is at its path whole, never writing through a link there.
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return platform::ReplaceWholeFile(path, {data, bytes.size()}, 0666) == 0;
 }
 
 }  // namespace

@@ -1,19 +1,51 @@
 // Feeding script commands into the Pc whenever the reader asks for input, in virtual time.
 #include "hosts/headless/headless_host.h"
 
+#include <signal.h>
+
+#include <array>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/halt.h"
 
 namespace headless {
 
-HeadlessHost::HeadlessHost(std::vector<Command> commands) : commands_(std::move(commands)) {}
+namespace {
+
+// The requests to end a run: each ends it as "LOGOUT" does, at the reader's next wait, so a save
+// under way is finished (or undone) and leaves no temporary file.
+constexpr std::array<int, 3> kCloseSignals = {SIGTERM, SIGHUP, SIGINT};
+volatile std::sig_atomic_t gCloseAsked = 0;
+
+void NoteClose(int) { gCloseAsked = 1; }
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::vector<Command> commands) : commands_(std::move(commands)) {
+  struct sigaction action {};
+  action.sa_handler = NoteClose;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+    ::sigaction(kCloseSignals[i], &action, &previous_[i]);
+  }
+}
+
+HeadlessHost::~HeadlessHost() {
+  for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+    ::sigaction(kCloseSignals[i], &previous_[i], nullptr);
+  }
+}
 
 void HeadlessHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   const platform::WaitKind kind = pc.CurrentWait();
   const auto letTimePass = [&] {
     if (deadline > now_) now_ = deadline;
   };
+  if (gCloseAsked != 0) {
+    pc.RequestClose();
+    return letTimePass();
+  }
   // A retrace wait takes no command: time moves on to the next tick. A click's release comes
   // then at the latest, as a button is up long before a fade ends: the click that ends a
   // picture is not seen again by the menu behind it.

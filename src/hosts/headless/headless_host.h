@@ -1,6 +1,9 @@
 // The headless host: virtual time, input from a script, dumps of the screen.
 #pragma once
 
+#include <signal.h>
+
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -13,7 +16,11 @@ namespace headless {
 
 class HeadlessHost : public platform::Host {
  public:
+  // SIGTERM, SIGHUP and SIGINT end the run as "LOGOUT" does while the host lives.
   explicit HeadlessHost(std::vector<Command> commands);
+  ~HeadlessHost() override;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   void Present(const platform::Pc&) override {}
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
@@ -34,6 +41,7 @@ class HeadlessHost : public platform::Host {
   bool pendingForATick_ = false;
   bool settle_ = false;
   bool failed_ = false;
+  std::array<struct sigaction, 3> previous_{};  // the close signals' handlers before the host
 };
 
 // Writes one dump of the Pc's display to a file (the formats of the script's dump commands).

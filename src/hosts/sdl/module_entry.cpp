@@ -1,5 +1,5 @@
-// The window module's one exported entry: the program loads this file and calls it to run the
-// reader in a window.
+// The window module's exported version and entry: the program loads this file, checks the
+// version, then calls the entry to run the reader in a window.
 #include "hosts/common/window_module.h"
 #include "hosts/sdl/run_sdl.h"
 
@@ -13,10 +13,12 @@ int Run(platform::PcConfig& config, std::string& whyNoWindow) {
   return sdl::RunSdl(config, whyNoWindow);
 }
 
-constexpr hosts::WindowEntry kEntry{hosts::kWindowInterfaceVersion, VX11_VERSION, &Run};
-
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const hosts::WindowEntry* vx11_window_module() {
-  return &kEntry;
-}
+// Plain data, constant-initialised: the program reads both without running any code of ours.
+extern "C" __attribute__((
+    visibility("default"))) constinit const hosts::WindowModuleVersion vx11_window_module_version{
+    hosts::kWindowInterfaceVersion, VX11_VERSION};
+extern "C"
+    __attribute__((visibility("default"))) constinit const hosts::WindowEntry vx11_window_module{
+        hosts::kWindowInterfaceVersion, VX11_VERSION, &Run};

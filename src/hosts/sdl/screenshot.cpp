@@ -1,10 +1,12 @@
 // Numbered screenshot files written through the shared renderer.
 #include "hosts/sdl/screenshot.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "hosts/common/display.h"
 #include "hosts/common/png_file.h"
+#include "platform/safe_create.h"
 
 namespace sdl {
 
@@ -21,19 +23,18 @@ std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::p
 
 std::optional<std::filesystem::path> TakeScreenshot(const platform::Pc& pc,
                                                     const std::filesystem::path& folder) {
-  const auto path = NextScreenshotPath(folder);
-  if (!path) return std::nullopt;
-  // Written beside its final name and renamed, so a watcher never sees half a file.
-  const std::filesystem::path partial = path->string() + ".part";
-  if (!render::WritePng(render::RenderDisplay(pc, render::kStillFrame), partial.string())) {
-    std::error_code ec;
-    std::filesystem::remove(partial, ec);
-    return std::nullopt;
+  const auto bytes = render::EncodePng(render::RenderDisplay(pc, render::kStillFrame));
+  if (!bytes) return std::nullopt;
+  // Written under a temporary name and then given the first free number, never over anything
+  // at that name (a name taken meanwhile moves on to the next), so a watcher never sees half a
+  // file and a link planted at a name is never written through.
+  std::optional<std::filesystem::path> taken;
+  for (auto path = NextScreenshotPath(folder); path && !taken; path = NextScreenshotPath(folder)) {
+    const int err = platform::WriteNewWholeFile(folder, path->filename().string(), *bytes, 0666);
+    if (err == 0) taken = path;
+    if (err != 0 && err != EEXIST) break;
   }
-  std::error_code ec;
-  std::filesystem::rename(partial, *path, ec);
-  if (ec) return std::nullopt;
-  return path;
+  return taken;
 }
 
 }  // namespace sdl

@@ -11,7 +11,8 @@ namespace sdl {
 
 namespace {
 
-constexpr const char* kTitle = "Vexmorandil XI.";
+// The title names the help key, which the page itself does not show.
+constexpr const char* kTitle = "Vexmorandil XI. — F1: súgó / help";
 
 // The window's first size: the largest whole multiple of 400 lines that fits the desktop's
 // usable area, 720 wide per multiple for whole multiples, 4:3 for the fitted picture.

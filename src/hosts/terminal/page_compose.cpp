@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "text/code_page.h"
 
@@ -37,6 +38,21 @@ void ComposeTextPage(std::span<const std::uint8_t> page, int pointerCell, PageOr
       if (index == pointerCell) attr = PointerAttribute(attr);
       grid.At(x, y) = PageCell(page[index * 2], attr);
     }
+  }
+  // Where the terminal has room outside the page, it names the help key there: under the page
+  // at its right edge, or else right of its last row.
+  constexpr std::u32string_view kHelpHint = U"F1: súgó / help";
+  const int length = static_cast<int>(kHelpHint.size());
+  int hintRow = origin.top + kPageRows;
+  int hintLeft = origin.left + kPageColumns - length;
+  if (hintRow >= grid.height) {
+    hintRow = origin.top + kPageRows - 1;
+    hintLeft = origin.left + kPageColumns + 1;
+    if (hintLeft + length > grid.width) return;
+  }
+  for (int j = 0; j < length; ++j) {
+    if (hintLeft + j >= 0 && hintLeft + j < grid.width)
+      grid.At(hintLeft + j, hintRow).ch = kHelpHint[j];
   }
 }
 

@@ -1,6 +1,7 @@
 // The host's output side: taking the terminal, signals, and presenting each changed frame.
 #include "hosts/terminal/terminal_host.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "hosts/terminal/colours.h"
 #include "hosts/terminal/picture_compose.h"
 #include "hosts/terminal/signals.h"
+#include "platform/safe_create.h"
 #include "text/code_page.h"
 
 namespace terminal {
@@ -59,7 +61,11 @@ TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, bool mouse,
       graphicsChoice_(graphics),
       environment_(GraphicsEnvironmentFromProcess()) {
   if (const char* path = std::getenv("VX11_TERMINAL_TRACE"); path && *path) {
-    trace_ = std::fopen(path, "a");
+    // Appended to as a plain file only, never through a link.
+    const int fd =
+        platform::OpenForAppending(AT_FDCWD, path, 0666, platform::AppendTarget::PlainFile);
+    if (fd >= 0 && ::fcntl(fd, F_SETFL, O_APPEND) == 0) trace_ = ::fdopen(fd, "a");
+    if (fd >= 0 && !trace_) ::close(fd);
   }
   session_->SetGiveUp([this] { return closePending_ || CloseSignalArrived(); });
   TakeTerminal();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace hosts {
+namespace start {
 
 // The folder of the running program, or nothing when the system does not tell.
 std::optional<std::filesystem::path> ProgramFolder();
@@ -24,4 +24,4 @@ std::optional<std::filesystem::path> InstalledSampleIssue(
 // there is no sample issue), otherwise the installed sample issue.
 std::filesystem::path DefaultIssueFolder(const std::optional<std::filesystem::path>& programFolder);
 
-}  // namespace hosts
+}  // namespace start

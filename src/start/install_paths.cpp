@@ -1,5 +1,5 @@
 // The installed program's parts, found relative to the program's own folder.
-#include "hosts/common/install_paths.h"
+#include "start/install_paths.h"
 
 #include <system_error>
 
@@ -14,7 +14,7 @@
 #define VX11_SAMPLE_DIR_FROM_BIN "../share/vx11/issue"
 #endif
 
-namespace hosts {
+namespace start {
 
 namespace {
 
@@ -36,8 +36,9 @@ std::optional<std::filesystem::path> ProgramFolder() {
 std::vector<std::filesystem::path> WindowModuleCandidates(
     const std::optional<std::filesystem::path>& programFolder) {
   if (!programFolder) return {};
-  return {*programFolder / kWindowModuleFile,
-          (*programFolder / VX11_MODULE_DIR_FROM_BIN / kWindowModuleFile).lexically_normal()};
+  return {
+      *programFolder / hosts::kWindowModuleFile,
+      (*programFolder / VX11_MODULE_DIR_FROM_BIN / hosts::kWindowModuleFile).lexically_normal()};
 }
 
 std::optional<std::filesystem::path> InstalledSampleIssue(
@@ -56,4 +57,4 @@ std::filesystem::path DefaultIssueFolder(
   return InstalledSampleIssue(programFolder).value_or(here);
 }
 
-}  // namespace hosts
+}  // namespace start
