@@ -56,17 +56,20 @@ if(ISSUE AND EXISTS ${ISSUE})
 endif()
 
 # The start-up prompts as the program asks them, for the page to show before the program runs:
-# each answered as the headless host's script says, the screen's text read after each.
+# each answered as the headless host's script says, the screen's text read after each; a
+# prompt is the first line that was not on the screen before it (a line of keys follows it).
 set(QUESTIONS_JSON "[]")
 set(QUESTIONS_HTML "")
 if(NATIVE AND ISSUE AND EXISTS ${ISSUE})
-  set(ASK_DIR ${OUTPUT_DIR}/../prompts)
+  set(ASK_DIR ${OUTPUT_DIR}.prompts)
   file(REMOVE_RECURSE ${ASK_DIR})
   file(MAKE_DIRECTORY ${ASK_DIR})
   configure_file(${ISSUE} ${ASK_DIR}/VX11.DAT COPYONLY)
   file(WRITE ${ASK_DIR}/script.txt
        "text ${ASK_DIR}/1.txt\nkey s\ntext ${ASK_DIR}/2.txt\nkey n\ntext ${ASK_DIR}/3.txt\n")
-  execute_process(COMMAND ${NATIVE} --frontend=headless --dir=${ASK_DIR}
+  # A state folder of its own, and --ask: the builder's remembered answers are not asked for.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_STATE_HOME=${ASK_DIR}/state
+                          ${NATIVE} --frontend=headless --dir=${ASK_DIR} --ask
                           --script=${ASK_DIR}/script.txt
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
   # 125: the script ended while the reader waited for the third answer.
@@ -80,10 +83,10 @@ if(NATIVE AND ISSUE AND EXISTS ${ISSUE})
     set(question "")
     foreach(line IN LISTS lines)
       string(STRIP "${line}" line)
-      if(NOT line STREQUAL "" AND NOT line IN_LIST SEEN)
+      if(question STREQUAL "" AND NOT line STREQUAL "" AND NOT line IN_LIST SEEN)
         set(question "${line}")
-        list(APPEND SEEN "${line}")
       endif()
+      list(APPEND SEEN "${line}")
     endforeach()
     if(question STREQUAL "")
       message(FATAL_ERROR "start-up prompt ${step} has no text")
