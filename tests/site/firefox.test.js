@@ -40,7 +40,7 @@ test('Firefox: the font, the search and an article on a phone', async () => {
       await page.goto(server.url + 'kereses.html?q=' + encodeURIComponent(query));
       await page.waitForFunction(() => document.querySelectorAll('#results a').length > 0);
       const links = await page.evaluate(
-          () => [...document.querySelectorAll('#results a')].map((a) => a.getAttribute('href')));
+          () => [...document.querySelectorAll('#results a')].map((a) => a.getAttribute('href').split('#')[0]));
       assert.ok(links.includes('kaland.html'), `${query}: ${links}`);
     }
     assert.deepEqual(firefox.problems, []);

@@ -77,14 +77,38 @@ test('the search finds a word typed with or without its accents', async () => {
   for (const query of ['orult', 'őrült', 'ORULT']) {
     await page.goto(server.url + 'kereses.html?q=' + encodeURIComponent(query));
     const links = await page.locator('#results a').evaluateAll(
-        (anchors) => anchors.map((a) => a.getAttribute('href')));
+        (anchors) => anchors.map((a) => a.getAttribute('href').split('#')[0]));
     assert.ok(links.includes('kaland.html'), `${query}: ${links}`);
   }
   await page.fill('#q', 'hajoval kalman');
   await page.waitForFunction(() => document.querySelectorAll('#results a').length > 0);
   const links = await page.locator('#results a').evaluateAll(
-      (anchors) => anchors.map((a) => a.getAttribute('href')));
+      (anchors) => anchors.map((a) => a.getAttribute('href').split('#')[0]));
   assert.ok(links.includes('hajos.html'), String(links));
+  await page.close();
+});
+
+test('each result shows the words around its hit and leads to that place', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(server.url + 'kereses.html?q=orult');
+  await page.waitForFunction(() => [...document.querySelectorAll('#results li')]
+      .some((li) => li.querySelector('a').getAttribute('href').startsWith('kaland.html') &&
+                    li.querySelector('.snippet')));
+  const result = await page.evaluate(() => {
+    const item = [...document.querySelectorAll('#results li')]
+        .find((li) => li.querySelector('a').getAttribute('href').startsWith('kaland.html'));
+    return {snippet: item.querySelector('.snippet').textContent,
+            href: item.querySelector('a').getAttribute('href')};
+  });
+  assert.match(result.snippet, /őrült/i, result.snippet);
+  assert.ok(result.snippet.split(' ').length >= 3, 'words around the hit');
+  assert.match(decodeURIComponent(result.href), /^kaland\.html#:~:text=.*[Őő]rült/i);
+  // A hit far down the page: its link scrolls there.
+  await page.fill('#q', 'implantatumot');
+  await page.waitForFunction(() => document.querySelector('#results a[href^="szotar.html#"]'));
+  await page.click('#results a[href^="szotar.html#"]');
+  await page.waitForURL(/szotar\.html/);
+  await page.waitForFunction(() => scrollY > 0, null, {timeout: 5000});
   await page.close();
 });
 
