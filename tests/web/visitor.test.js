@@ -32,21 +32,25 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
          await page.goto(server.url);
          await answerPrompts(page);
          await waitForScreen(page, 'LOGOUT');
-         const seen = await page.evaluate(() => {
+         const look = () => page.evaluate(() => {
            const canvas = document.getElementById('display');
            const box = canvas.getBoundingClientRect();
-           const keys = [...document.querySelectorAll('#bar button, #bar summary')].map((b) => {
-             const r = b.getBoundingClientRect();
-             return {label: b.getAttribute('aria-label') || b.textContent, left: r.left,
-                     right: r.right, top: r.top, bottom: r.bottom, height: r.height};
-           });
+           const keys = [...document.querySelectorAll('#bar button, #bar summary')]
+               .filter((b) => b.checkVisibility()).map((b) => {
+                 const r = b.getBoundingClientRect();
+                 return {label: b.getAttribute('aria-label') || b.textContent, left: r.left,
+                         right: r.right, top: r.top, bottom: r.bottom, height: r.height};
+               });
            return {width: innerWidth, height: innerHeight, canvasWidth: box.width,
                    devicePixels: canvas.width, hint: !document.getElementById('rotate-hint').hidden,
-                   keys};
+                   bar: document.getElementById('bar').getBoundingClientRect().height, keys};
          });
-         assert.equal(seen.canvasWidth, seen.width, 'the screen uses the full width');
-         assert.ok(seen.devicePixels / 720 > 1, 'more than one device pixel per pixel');
-         assert.ok(seen.hint, 'a hint suggests turning the phone');
+         const seen = await look();
+         // One row of the keys an article needs, and "⋯" for the rest.
+         assert.ok(seen.bar <= 60, `the key bar is one row: ${seen.bar} px`);
+         assert.deepEqual(seen.keys.map((k) => k.label),
+                          ['Esc', 'Enter', 'Fel', 'Le', 'PgUp: lapozás fel', 'PgDn: lapozás le',
+                           'Szöveg: a cikk szövegként', 'A lap menüje']);
          // The turn hint lies over the screen: hiding it moves nothing.
          const canvasTop = () => page.evaluate(() =>
            document.getElementById('display').getBoundingClientRect().top);
@@ -54,7 +58,14 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
          await page.click('#rotate-hint');
          await page.waitForSelector('#rotate-hint', {state: 'hidden'});
          assert.equal(await canvasTop(), before, 'the screen stays where it was');
-         for (const key of seen.keys) {
+         await page.click('summary');
+         await page.waitForSelector('#bar.expanded');
+         const all = await look();
+         assert.ok(all.keys.length > 30, 'the page menu brings every key');
+         assert.equal(seen.canvasWidth, seen.width, 'the screen uses the full width');
+         assert.ok(seen.devicePixels / 720 > 1, 'more than one device pixel per pixel');
+         assert.ok(seen.hint, 'a hint suggests turning the phone');
+         for (const key of [...seen.keys, ...all.keys]) {
            assert.ok(key.left >= 0 && key.right <= seen.width && key.top >= 0 &&
                      key.bottom <= seen.height, `${key.label} inside the view`);
            assert.ok(key.height >= 40, `${key.label} at least 40 px tall`);
