@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libchafa-dev nettle-dev
 DEBIAN_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
   tmux xvfb xdotool clang libclang-rt-14-dev imagemagick netpbm xterm \
-  desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer clang-format
+  desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer clang-format clang-tidy
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian
 PACKAGE_DIR := build/package
 ISSUE_DIR := build/release/issue
@@ -16,7 +16,7 @@ FRONTEND ?=
 ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
-  install format format-check clean screenshots \
+  install format format-check tidy tidy-changed clean screenshots \
   web-deps web-test-deps web web-test web-measure web-audit site site-test
 
 all: build
@@ -91,6 +91,8 @@ fuzz: deps
 WEB_DIR ?= build/web
 WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
+# The issue the page serves: ISSUE=path/to/VX11.DAT, or the sample issue.
+WEB_ISSUE = $(if $(ISSUE),$(abspath $(ISSUE)),$(abspath $(WEB_NATIVE))/issue/VX11.DAT)
 WEB_PACKAGES := emscripten brotli
 WEB_TEST_PACKAGES := chromium firefox-esr
 # emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
@@ -109,15 +111,24 @@ web: deps web-deps
 	cmake --build $(WEB_NATIVE) --target issue vx11 -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) \
-	  -DVX11_WEB_ISSUE=$(abspath $(WEB_NATIVE))/issue/VX11.DAT \
+	  -DVX11_WEB_ISSUE=$(WEB_ISSUE) \
 	  -DVX11_WEB_NATIVE=$(abspath $(WEB_NATIVE))/vx11 >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The browser tests compare with the native program's headless host.
+# The browser tests compare with the native program's headless host; a second page, made of the
+# same program with the starter issue of `vx11pack new`, shows that a page reads its issue's own
+# table of contents.
+WEB_STARTER ?= build/web-starter
 web-test: web web-test-deps
-	cmake --build $(WEB_NATIVE) --target vx11 -j $(JOBS)
+	cmake --build $(WEB_NATIVE) --target vx11 vx11pack -j $(JOBS)
+	rm -rf $(WEB_STARTER)
+	$(WEB_NATIVE)/tools/vx11pack/vx11pack new $(WEB_STARTER)/issue >/dev/null
+	$(WEB_NATIVE)/tools/vx11pack/vx11pack build $(WEB_STARTER)/issue/vx11pack.manifest \
+	  -o $(WEB_STARTER)/issue/VX11.DAT >/dev/null
+	$(MAKE) --no-print-directory web ISSUE=$(WEB_STARTER)/issue/VX11.DAT WEB_DIR=$(WEB_STARTER)/page
 	cd tests/web && npm ci --no-audit --no-fund --silent
-	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_NATIVE=$(abspath $(WEB_NATIVE))/vx11 npm test
+	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_NATIVE=$(abspath $(WEB_NATIVE))/vx11 \
+	  VX11_WEB_STARTER_DIR=$(abspath $(WEB_STARTER))/page npm test
 
 # Load time, sizes and the renderer's CPU while idle and hidden.
 web-measure: web web-test-deps
@@ -173,6 +184,26 @@ format:
 format-check: deps
 	find src tests tools issue bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | \
 	  xargs -0 clang-format --dry-run --Werror
+
+# clang-tidy with the checks of .clang-tidy on the dev build's files. `tidy` checks them all
+# (some minutes); `tidy-changed` only the sources changed since the merge base with TIDY_BASE
+# (a changed header brings the source of the same name), or since the last commit when there
+# is no such branch or HEAD is on it (a merge then brings all it merged), which is what CI runs.
+TIDY_FOLDERS := src tools issue tests bench
+TIDY_BASE ?= main
+tidy: build
+	run-clang-tidy -p build/dev -j $(JOBS) -quiet $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_FOLDERS)))
+
+tidy-changed: build
+	@base=$$(git merge-base HEAD $(TIDY_BASE) 2>/dev/null); \
+	if [ -z "$$base" ] || [ "$$base" = "$$(git rev-parse HEAD)" ]; then \
+	  base=$$(git rev-parse -q --verify HEAD~1); \
+	fi; \
+	if [ -z "$$base" ]; then $(MAKE) --no-print-directory tidy; exit $$?; fi; \
+	files=$$(git diff --name-only $$base -- $(TIDY_FOLDERS) | grep -E '\.(cpp|h)$$' | \
+	  sed 's/\.h$$/.cpp/' | sort -u | while read -r f; do [ -f "$$f" ] && echo "$(CURDIR)/$$f"; done); \
+	if [ -z "$$files" ]; then echo "tidy: no changed sources since $$base"; exit 0; fi; \
+	run-clang-tidy -p build/dev -j $(JOBS) -quiet $$files
 
 clean:
 	rm -rf build

@@ -32,6 +32,7 @@ cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
   [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
+  [[ -n ${MEMORY:-} && $MEMORY != "$WORK" ]] && rm -rf "$MEMORY"
 }
 trap cleanup EXIT
 
@@ -67,6 +68,17 @@ for kind in nologo vga; do
 done
 NOLOGO=$WORK/nologo
 VGA=$WORK/vga
+# The sample issue rebuilt from its extracted project: the same issue, with its table of
+# contents read from the archive.
+PACK=$(dirname "$BIN")/tools/vx11pack/vx11pack
+OWNTABLE=$WORK/owntable
+if [[ -x $PACK ]] && "$PACK" extract "$DAT" -o "$WORK/project" >/dev/null &&
+  mkdir -p "$OWNTABLE" && "$PACK" build "$WORK/project/vx11pack.manifest" \
+    -o "$OWNTABLE/VX11.DAT" >/dev/null 2>&1; then
+  "$PROBE" cfg "$OWNTABLE" novga || exit 1
+else
+  OWNTABLE=
+fi
 # And one with no settings at all: the first question, with its blinking cursor.
 QUESTION=$WORK/question
 mkdir -p "$QUESTION"
@@ -92,9 +104,11 @@ printf 'text %s\n' "$WORK/menu.txt" >"$WORK/menu.script"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --version >"$WORK/version.txt"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/menu.script" \
   --dir="$NOLOGO" >"$WORK/headless.txt"
-# The same with the dump thrown away: rewriting an existing file makes ext4 write it out at the
-# close (its guard for files replaced by truncation), which is the disk's time, not the start's.
-printf 'text /dev/null\n' >"$WORK/null.script"
+# The same with the dump kept off the disk: a dump is a plain file renamed over the last one,
+# which makes ext4 write it out (its guard for files replaced by a rename), the disk's time, not
+# the start's. A dump is never written into a device, so it goes to a file in memory instead.
+MEMORY=$(mktemp -d "/dev/shm/vx11-bench.XXXXXX" 2>/dev/null || echo "$WORK")
+printf 'text %s\n' "$MEMORY/menu.txt" >"$WORK/null.script"
 "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/null.script" \
   --dir="$NOLOGO" >"$WORK/headless-null.txt"
 # Start-up against the cheapest process there is: the same machine's /bin/true, measured now.
@@ -111,8 +125,16 @@ if grep -q LOGOUT "$WORK/menu.txt" 2>/dev/null; then
     "$h ms (×$r)" "—" "the dump rewrites a file"
   h=$(value wall_ms_median "$WORK/headless-null.txt")
   r=$(ratio "$h" "$TRUE_MS")
-  row "Start-up to the first menu and exit, headless, the dump to /dev/null" \
+  row "Start-up to the first menu and exit, headless, the dump in memory (/dev/shm)" \
     "$h ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
+  if [[ -n $OWNTABLE ]]; then
+    "$PROBE" run "$STARTUP_RUNS" "$BIN" --frontend=headless --script="$WORK/null.script" \
+      --dir="$OWNTABLE" >"$WORK/headless-owntable.txt"
+    h=$(value wall_ms_median "$WORK/headless-owntable.txt")
+    r=$(ratio "$h" "$TRUE_MS")
+    row "The same with the issue's table of contents read from its archive (the sample rebuilt)" \
+      "$h ms (×$r)" "≤ 3 × /bin/true" "$(verdict "$r" 'v <= 3')"
+  fi
   row "Libraries the program loads (\`ldd vx11\`)" "$(ldd "$BIN" | grep -c '=>')" "no SDL, X11, Wayland or audio" \
     "$(ldd "$BIN" | grep -qiE 'sdl|libx|wayland|asound|pulse|xcb' && echo '**misses**' || echo holds)"
 else

@@ -15,6 +15,7 @@
 #include "platform/halt.h"
 #include "platform/pc.h"
 #include "program.h"
+#include "support/pcx_model.h"
 
 namespace {
 
@@ -40,57 +41,6 @@ std::vector<std::uint8_t> Archive(const std::uint8_t* data, std::size_t size) {
   put32(static_cast<std::uint32_t>(size));
   out.insert(out.end(), data, data + size);
   return out;
-}
-
-// What the reader shows of an entry: L from bytes 66-67, rows from byte 128 (runs go on across
-// rows), the first 320 pixels of a row kept, decoding ended by row 200; the palette is the
-// entry's last 768 bytes when a byte was left undecoded, shown at v div 4, else black.
-struct Shown {
-  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(64000, 0);
-  std::array<std::uint8_t, 768> dac{};
-};
-
-Shown Decode(const std::uint8_t* entry, std::size_t size) {
-  Shown shown;
-  const unsigned width = size >= 68 ? entry[66] | (entry[67] << 8) : 0;
-  std::array<std::uint8_t, 320> line{};
-  unsigned place = 0;
-  int row = 0;
-  int run = 0;
-  std::size_t at = std::min<std::size_t>(128, size);
-  // The row ends once the place reaches L: after a pixel, and after a count byte (L = 0).
-  const auto endRowIfFull = [&] {
-    if (place >= width) {
-      std::copy(line.begin(), line.end(), shown.pixels.begin() + row * 320);
-      ++row;
-      place = 0;
-      line.fill(0);
-    }
-  };
-  const auto store = [&](std::uint8_t pixel) {
-    if (place < 320) line[place] = pixel;
-    ++place;
-    endRowIfFull();
-  };
-  while (at < size && row < 200) {
-    const std::uint8_t b = entry[at++];
-    if (run > 0) {
-      for (; run > 0 && row < 200; --run) store(b);
-      run = 0;
-    } else if (b > 0xC0) {
-      run = b - 0xC0;
-      endRowIfFull();
-    } else {
-      store(b);
-    }
-  }
-  if (at < size) {
-    const std::size_t paletteBytes = std::min<std::size_t>(768, size);
-    for (std::size_t i = 0; i < paletteBytes; ++i) {
-      shown.dac[i] = entry[size - paletteBytes + i] / 4;
-    }
-  }
-  return shown;
 }
 
 // The headless host, keeping the DAC as it is when the picture waits for its key.
@@ -122,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Back in text mode; mode 13h memory keeps the picture, and nothing went outside the pages.
   if (pc.IsGraphicsMode() || pc.OutOfPageStores() != 0 || !host.dac) std::abort();
-  const Shown expected = Decode(data, size);
+  const testsupport::ShownPicture expected = testsupport::ShownPictureOf({data, size});
   const auto pixels = pc.GraphicsMemory();
   if (!std::equal(pixels.begin(), pixels.end(), expected.pixels.begin())) std::abort();
   if (*host.dac != expected.dac) std::abort();

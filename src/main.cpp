@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
 #ifdef VX11_HAVE_TERMINAL
   terminal::TerminalOptions terminalOptions;
   if (!options.graphics.empty()) terminalOptions.graphics = options.graphics;
+  terminalOptions.colours = options.colours;
+  terminalOptions.mouseAsked = options.mouseAsked;
   return terminal::RunTerminal(std::move(options.config), terminalOptions);
 #else
   return Refuse(

@@ -25,6 +25,7 @@ struct Outcome {
 
 Outcome RunOnce(const std::vector<std::string>& command) {
   std::vector<char*> argv;
+  argv.reserve(command.size());
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();

@@ -11,14 +11,17 @@
 
 #include "probe/ideal_output.h"
 #include "probe/probe.h"
-#include "probe/pty_session.h"
 #include "probe/stats.h"
+#include "support/pty_session.h"
 
 namespace probe {
 
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::Clock;
+using testsupport::PeakRssKb;
+using testsupport::PtySession;
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
@@ -197,7 +200,7 @@ double PictureSession(const std::string& binary, const std::string& folder, Logo
   reader.Settle(600ms);
   reader.Measure(" ");
   reader.Settle(400ms);
-  const double rss = static_cast<double>(PeakRssKb(reader.Pty().Pid()));
+  const auto rss = static_cast<double>(PeakRssKb(reader.Pty().Pid()));
   reader.Quit();
   return rss;
 }

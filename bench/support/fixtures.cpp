@@ -123,8 +123,7 @@ std::vector<std::uint8_t> PcxPicture() {
 std::vector<std::uint8_t> BuildArchive(const std::vector<Entry>& entries) {
   std::vector<std::uint8_t> out(archive::ArchiveMagic.begin(), archive::ArchiveMagic.end());
   PutLittle(out, static_cast<std::uint16_t>(entries.size()) ^ archive::CountKey, 2);
-  std::uint32_t offset =
-      static_cast<std::uint32_t>(out.size() + entries.size() * archive::kDirEntrySize);
+  auto offset = static_cast<std::uint32_t>(out.size() + entries.size() * archive::kDirEntrySize);
   for (const Entry& entry : entries) {
     const std::vector<std::uint8_t> name = ScrambleLine(
         std::span(reinterpret_cast<const std::uint8_t*>(entry.name.data()), entry.name.size()));

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kPicWidth = 320;
-constexpr int kPicHeight = 200;
+constexpr int kPicWidth = pictures::kRowWidth;
+constexpr int kPicHeight = pictures::kPictureRows;
 constexpr int kCellHeight = 240;
 constexpr int kLabelHeight = 20;
 constexpr int kGap = 8;

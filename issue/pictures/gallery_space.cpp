@@ -164,7 +164,7 @@ IndexedPicture MakeStarGate(const FontSet& fonts) {
                                              0x0E, 0x0F, 0x12, 0x13, 0x15, 0x17, 0x18, 0x1E, 0x1F,
                                              0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xE0, 0xE1, 0xE3, 0xE4,
                                              0xE5, 0xE6, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE};
-  for (int k = 0; k < kSymbols; ++k) symbols.push_back(static_cast<char>(kCodes[k]));
+  for (const std::uint8_t code : kCodes) symbols.push_back(static_cast<char>(code));
   const TextBitmap glyphs(fonts[4], symbols);
   const int glyphRadius = (inner + outer) / 2;
   const int glyphScale = 256 * 9 / 10;  // square units per font pixel, Q8

@@ -152,7 +152,7 @@ std::string ToCodePage(std::string_view utf8) {
       {U'·', 0xFA}, {U'«', 0xAE}, {U'»', 0xAF}};
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const auto c = static_cast<unsigned char>(utf8[i]);
     char32_t cp = c;
     int len = 1;
     if (c >= 0xE0 && i + 2 < utf8.size()) {

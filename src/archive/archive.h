@@ -27,5 +27,8 @@ text::PString<80> DecodeString(const Program& program, std::span<const std::uint
 void InitArchive(Program& program);  // the module initialisation
 void ReadDirectory(Program& program);
 int FindEntry(const Program& program, std::span<const std::uint8_t> name);
+// Whether the archive was rebuilt since its directory was read; always false unless the run
+// was told to look for a rebuilt archive.
+bool ArchiveRebuilt(Program& program);
 
 }  // namespace archive

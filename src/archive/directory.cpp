@@ -43,6 +43,8 @@ void InitArchive(Program& program) {
 
 void ReadDirectory(Program& program) {
   auto& state = program.archive;
+  // Noted before the read: an archive replaced while it is read is then read again.
+  program.pc.NoteFileVersion(kArchiveName);
   platform::FileHandle handle = 0;
   // The archive is only read, so it also opens from a read-only medium or installation.
   if (const std::uint16_t error =
@@ -93,6 +95,8 @@ void ReadDirectory(Program& program) {
     program.pc.RuntimeError(error);
   }
 }
+
+bool ArchiveRebuilt(Program& program) { return program.pc.FileReplaced(); }
 
 int FindEntry(const Program& program, std::span<const std::uint8_t> name) {
   const auto& state = program.archive;

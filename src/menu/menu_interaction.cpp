@@ -96,15 +96,19 @@ void HandleMouse(MenuSession& s) {
   }
 }
 
+// Whether a bookmark points at a row of a menu. Only a damaged bookmark file points outside the
+// table or at a row of no menu; such a bookmark is treated like an empty one.
+bool OpensARow(const Program& program, const viewer::Bookmark& bookmark) {
+  return bookmark.Row >= 1 && bookmark.Row <= 100 &&
+         program.shell.MenuTable[bookmark.Row].MenuNo != 0;
+}
+
 void QuickOpen(MenuSession& s, int bookmarkNo) {
   Program& program = s.program;
   const viewer::Bookmark& bookmark = program.viewer.BookmarkTable[bookmarkNo];
+  if (!OpensARow(program, bookmark)) return;
   const int i = bookmark.Row;
-  // Only a damaged bookmark file points outside the table or at a row of no menu; such a
-  // bookmark is treated like an empty one.
-  if (i < 1 || i > 100) return;
   const shell::MenuRow& row = program.shell.MenuTable[i];
-  if (row.MenuNo == 0) return;
 
   s.menuNo = row.MenuNo;
   program.shell.CurrentMenu = row.MenuNo;
@@ -130,15 +134,12 @@ void BookmarkList(MenuSession& s) {
   screen::ListRows list;
   list.title = screen::CodePage("Könyvjelzők / Bookmarks");
   list.help = screen::HelpScreen::BookmarkList;
-  std::vector<bool> usable(11, false);
   for (int n = 1; n <= 10; ++n) {
     const viewer::Bookmark& bookmark = program.viewer.BookmarkTable[n];
     char number[8];
     std::snprintf(number, sizeof number, "%2d  ", n);
     std::vector<std::uint8_t> row = screen::CodePage(number);
-    usable[n] = bookmark.Row >= 1 && bookmark.Row <= 100 &&
-                program.shell.MenuTable[bookmark.Row].MenuNo != 0;
-    if (!usable[n]) {
+    if (!OpensARow(program, bookmark)) {
       row.push_back(0xFA);  // the empty mark, a middle dot
     } else {
       const auto title = program.shell.MenuTable[bookmark.Row].Title.View();
@@ -155,7 +156,7 @@ void BookmarkList(MenuSession& s) {
     const int chosen = screen::RunList(program, list, selected);
     if (chosen < 0) break;
     // An empty bookmark's row does nothing, as its Alt+F key does.
-    if (!usable[chosen + 1]) continue;
+    if (!OpensARow(program, program.viewer.BookmarkTable[chosen + 1])) continue;
     QuickOpen(s, chosen + 1);
     return;  // the bookmark's menu is drawn afresh
   }
@@ -205,6 +206,11 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
     } else if (shell.LastKey == platform::kCtrlF) {
       Search(s);
       shell.LastKey = kNoKey;
+    }
+    // A rebuilt archive: the menu is left without a choice, and shown again from the new one.
+    if (program.pc.FileReplaced()) {
+      LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
+      return 0;
     }
   } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 

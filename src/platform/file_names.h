@@ -1,6 +1,7 @@
 // DOS file names in a host folder: a name matches an entry in any letter case.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@ namespace platform {
 // The issue's archive: the reader's articles and pictures, and the bytes that name the issue's
 // state folder (it is never looked for there).
 inline constexpr const char* kIssueArchiveName = "VX11.DAT";
+// The reader's own files beside it: the settings, and the bookmarks (ten records of five bytes).
+inline constexpr const char* kSettingsFileName = "VX11.CFG";
+inline constexpr const char* kBookmarkFileName = "VX11.KJL";
+inline constexpr std::size_t kBookmarkRecordBytes = 5;
+inline constexpr std::size_t kBookmarkFileBytes = 10 * kBookmarkRecordBytes;
 
 // The name of the entry in `folder` that DOS would take for `name`, letters compared without
 // case (ASCII only). Of several entries that differ only in case, the upper-case spelling wins,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct PcConfig {
   std::vector<std::string> parameters;           // the program's command-line parameters
   std::chrono::milliseconds timeOfDayAtStart{};  // the clock's reading when the run starts
   bool askAgain = false;  // --ask: the first-start questions are asked, remembered answers aside
+  // The archive may be rebuilt while the reader runs (an author's preview): the reader looks
+  // for a new one at each screen and shows it.
+  bool reloadArchive = false;
 };
 
 // The general register set handed to a software interrupt.
@@ -128,6 +132,12 @@ class Pc {
   std::uint16_t SeekFile(FileHandle handle, std::uint32_t position);
   FileResult FileSize(FileHandle handle);
   std::uint16_t CloseFile(FileHandle handle);
+  // While the run looks for a rebuilt archive (PcConfig::reloadArchive): the version of the
+  // file `name` is noted, and later asked whether a noted file is another one now (one that
+  // has gone counts only when it may: `mayGo`). Without that setting nothing is noted and no
+  // file has changed.
+  void NoteFileVersion(std::string_view name, bool mayGo = false);
+  bool FileReplaced();
   // Names match in any letter case; only plain files open (anything else is a missing file).
   // A file this user may read but not write opens as a file on a write-protected disk (its
   // writes fail with 150); one marked read-only (no write bit) does not open for writing (5).
@@ -269,6 +279,8 @@ class Pc {
     bool writeProtected;  // opened for writing, but only reading was allowed
     std::string name;     // as the reader opened it
   };
+  std::map<std::string, std::uint64_t> watched_;  // noted versions by name; 0: no such file
+  std::set<std::string> mayGo_;
   std::map<FileHandle, OpenFileEntry> files_;
   FileHandle nextHandle_ = 5;
 

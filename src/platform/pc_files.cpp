@@ -103,6 +103,40 @@ std::uint16_t Pc::OpenFile(std::string_view name, OpenMode mode, FileHandle& han
   return 0;
 }
 
+namespace {
+
+// What tells one version of a file from the next: its inode, size and modification time,
+// mixed; 0 when there is no such file.
+std::uint64_t FileStamp(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  std::uint64_t stamp = 1469598103934665603ull;
+  for (const std::uint64_t part :
+       {static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::uint64_t>(st.st_mtim.tv_sec),
+        static_cast<std::uint64_t>(st.st_mtim.tv_nsec)}) {
+    stamp = (stamp ^ part) * 1099511628211ull;
+  }
+  return stamp == 0 ? 1 : stamp;
+}
+
+}  // namespace
+
+void Pc::NoteFileVersion(std::string_view name, bool mayGo) {
+  if (!config_.reloadArchive || !PlainName(name)) return;
+  watched_[std::string(name)] = FileStamp(saves_.IssuePath(name));
+  if (mayGo) mayGo_.insert(std::string(name));
+}
+
+bool Pc::FileReplaced() {
+  if (!config_.reloadArchive) return false;
+  for (const auto& [name, noted] : watched_) {
+    const std::uint64_t stamp = FileStamp(saves_.IssuePath(name));
+    if (stamp != noted && (stamp != 0 || mayGo_.count(name))) return true;
+  }
+  return false;
+}
+
 std::uint16_t Pc::CreateFile(std::string_view name, FileHandle& handle) {
   if (!PlainName(name)) return kPathNotFound;
   const std::filesystem::path path = saves_.IssuePath(name);

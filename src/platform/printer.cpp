@@ -76,7 +76,7 @@ std::size_t PrintoutsOwnControls(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-Printer::Printer(PrinterConfig config, std::filesystem::path directory, SaveFolders* saves)
+Printer::Printer(PrinterConfig config, const std::filesystem::path& directory, SaveFolders* saves)
     : config_(std::move(config)), saves_(saves) {
   if (!config_.target.empty() && config_.target.front() == '|') {
     piped_ = true;

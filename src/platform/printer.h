@@ -30,7 +30,7 @@ inline constexpr std::chrono::milliseconds kPrinterExitLimit{2000};
 class Printer {
  public:
   Printer() = default;
-  Printer(PrinterConfig config, std::filesystem::path directory, SaveFolders* saves);
+  Printer(PrinterConfig config, const std::filesystem::path& directory, SaveFolders* saves);
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;

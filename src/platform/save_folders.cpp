@@ -100,8 +100,8 @@ struct MergeRule {
   std::size_t fileBytes;    // what of the file counts
 };
 constexpr MergeRule kMergedFiles[] = {
-    {"VX11.CFG", 0, 0},
-    {"VX11.KJL", 5, 50},
+    {kSettingsFileName, 0, 0},
+    {kBookmarkFileName, kBookmarkRecordBytes, kBookmarkFileBytes},
 };
 
 // The bytes of a plain file in `dirFd` (AT_FDCWD for a path); none when it is not one or

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 
+#include "platform/file_names.h"
+
 struct Program;
 
 namespace settings {
 
-inline constexpr const char* kSettingsFileName = "VX11.CFG";
+inline constexpr const char* kSettingsFileName = platform::kSettingsFileName;
 inline constexpr std::size_t kSettingsFileSize = 268;
 
 // True when the whole file was read. Sets LoadFailed when its colour part was not read whole, a

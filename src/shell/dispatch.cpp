@@ -7,6 +7,7 @@
 #include "platform/page_sizes.h"
 #include "platform/video_modes.h"
 #include "program.h"
+#include "screen/build_error.h"
 #include "screen/mouse.h"
 #include "screen/popup.h"
 #include "screen/text_page.h"
@@ -16,6 +17,7 @@
 #include "settings/colour_scheme.h"
 #include "settings/settings_file.h"
 #include "shell/row_kinds.h"
+#include "shell/table_of_contents.h"
 #include "text/literal.h"
 #include "viewer/open_article.h"
 #include "viewer/viewer.h"
@@ -49,13 +51,28 @@ void HideMouseForGraphics(Program& program) {
   if (program.screen.MousePresent) screen::HideMouse(program);
 }
 
-void ShowPictureRow(Program& program, const MenuRow& row, bool series) {
+// The pictures a series row names in the archive's table, or none.
+const archive::ContentsSeries* OwnSeries(const Program& program, int position) {
+  if (!program.shell.Contents) return nullptr;
+  for (const archive::ContentsSeries& series : program.shell.Contents->series) {
+    if (series.position == position) return &series;
+  }
+  return nullptr;
+}
+
+void ShowPictureRow(Program& program, const MenuRow& row, int position, bool series) {
   HideMouseForGraphics(program);
   if (program.settings.VgaFlag == settings::kVgaOn) {
     pictures::ShowPicture(program, row.Target.View(), InColour(program));
     if (series) {
-      for (const auto& name : {"ADD2.PCX"_cp, "ADD3.PCX"_cp, "ADD4.PCX"_cp, "ADD5.PCX"_cp}) {
-        pictures::ShowPicture(program, name.View(), InColour(program));
+      if (const archive::ContentsSeries* own = OwnSeries(program, position)) {
+        for (const auto& name : own->pictures) {
+          pictures::ShowPicture(program, name.View(), InColour(program));
+        }
+      } else {
+        for (const auto& name : {"ADD2.PCX"_cp, "ADD3.PCX"_cp, "ADD4.PCX"_cp, "ADD5.PCX"_cp}) {
+          pictures::ShowPicture(program, name.View(), InColour(program));
+        }
       }
     }
   }
@@ -108,7 +125,7 @@ void ActOnRow(Program& program, int position) {
       ShowSaveNotice(program, settings::SaveSettings(program));
       break;
     case KindPicture:
-      ShowPictureRow(program, row, false);
+      ShowPictureRow(program, row, position, false);
       break;
     case KindSubmenu:
       shell.CurrentMenu = TargetNumber(row.Target);
@@ -128,7 +145,7 @@ void ActOnRow(Program& program, int position) {
       RedrawFrame(program);
       break;
     case KindPictureSeries:
-      ShowPictureRow(program, row, true);
+      ShowPictureRow(program, row, position, true);
       break;
     case KindCharset:
       HideMouseForGraphics(program);
@@ -165,10 +182,24 @@ std::optional<RowArticle> ArticleOfRow(const Program& program, int position) {
   }
 }
 
-void OpenRowArticle(Program& program, int position, std::int32_t line) {
+namespace {
+
+void OpenRowArticleOnce(Program& program, int position, std::int32_t line) {
   if (const auto article = ArticleOfRow(program, position)) {
     viewer::OpenArticle(program, article->name.View(), static_cast<std::uint8_t>(position),
                         article->printable, line);
+  }
+}
+
+}  // namespace
+
+// An article left for a rebuilt archive opens again from the new one, at the same top line.
+void OpenRowArticle(Program& program, int position, std::int32_t line) {
+  OpenRowArticleOnce(program, position, line);
+  while (program.viewer.ReloadAsked) {
+    program.viewer.ReloadAsked = false;
+    ReloadIssue(program);
+    OpenRowArticleOnce(program, position, program.viewer.ReloadTopLine);
   }
 }
 
@@ -189,6 +220,11 @@ void RunMainLoop(Program& program) {
   ShellState& shell = program.shell;
   shell.QuitRequested = 0;
   while (shell.QuitRequested == 0) {
+    if (IssueRebuilt(program)) {
+      ReloadIssue(program);
+      RedrawFrame(program);
+      screen::DrawBuildError(program);
+    }
     const std::int32_t result = menu::RunMenu(program, shell.CurrentMenu, OpenRowArticle);
     const std::int32_t key = result / 2000;
     const int position = static_cast<int>(result % 2000);

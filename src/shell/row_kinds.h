@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "archive/contents_entry.h"
+
 namespace shell {
 
 enum RowKind : std::uint8_t {
@@ -21,5 +23,9 @@ enum RowKind : std::uint8_t {
   KindPictureSeries = 13,
   KindCharset = 14,
 };
+
+static_assert(KindSubmenu == archive::kContentsSubmenuKind &&
+              KindPictureSeries == archive::kContentsPictureSeriesKind &&
+              KindCharset == archive::kMaxKind);
 
 }  // namespace shell

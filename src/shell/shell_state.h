@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "archive/contents_entry.h"
 #include "archive/text_line.h"
 #include "text/pstring.h"
 
@@ -36,6 +38,8 @@ struct ShellState {
   void (*RunSearch)(Program& program) = nullptr;
   std::uint8_t ArchiveMissing = 0;  // 1 when the run ended for want of the issue's archive
   bool DirectoryRead = false;       // the start-up's reads of the archive's directory are done
+  // The archive's own table of contents, name and logos; none: the built-in ones.
+  std::optional<archive::IssueContents> Contents;
 };
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 #include "platform/page_sizes.h"
 #include "platform/video_modes.h"
 #include "program.h"
+#include "screen/build_error.h"
 #include "screen/help.h"
 #include "screen/mouse.h"
 #include "screen/popup.h"
@@ -142,8 +143,12 @@ void StartUp(Program& program) {
   // Initialisation: the screen library keeps a text mode, the archive reads its directory
   // (a missing or foreign archive ends the run here), the printer channel opens.
   const std::uint8_t mode = program.pc.VideoMode();
-  if (mode != 7 && mode > 3) program.pc.SetVideoMode(platform::kColourTextMode);
+  if (mode != platform::kMonoTextMode && mode > platform::kColourTextMode) {
+    program.pc.SetVideoMode(platform::kColourTextMode);
+  }
   InitArchiveOrSayWhere(program);
+  ReadContentsOrRefuse(program);
+  screen::NoteBuildError(program);
   OpenPrinterChannel(program);
 
   // Ctrl+Break is never honoured: the emulated console has no break check to switch off.
@@ -160,9 +165,7 @@ void StartUp(Program& program) {
 
   const int n = RandomPercent(program);
   if (settings.VgaFlag == settings::kVgaOn) {
-    const char* logo = LogoName(n);
-    pictures::ShowPicture(program,
-                          std::span(reinterpret_cast<const std::uint8_t*>(logo), std::strlen(logo)),
+    pictures::ShowPicture(program, archive::LogoForNumber(IssueContentsOf(program), n).View(),
                           static_cast<std::uint8_t>(1 - settings.DisplayMode));
   }
   program.pc.SetVideoMode(platform::kColourTextMode);

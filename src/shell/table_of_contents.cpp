@@ -2,9 +2,11 @@
 // where Esc leads from each menu.
 #include "shell/table_of_contents.h"
 
+#include <algorithm>
 #include <array>
 
 #include "program.h"
+#include "screen/title_bars.h"
 #include "shell/row_kinds.h"
 #include "text/literal.h"
 
@@ -148,25 +150,54 @@ constexpr std::array kRows = {
     TocRow{97, Title("Vissza"_cp), KindSubmenu, Target("10"_cp), 19},
 };
 
+constexpr auto kLogo1 = "ZORBLOG2.PCX"_cp;
+constexpr auto kLogo2 = "VX11LOG1.PCX"_cp;
+constexpr auto kLogo3 = "T8.PCX"_cp;
+
+archive::IssueContents MakeBuiltInContents() {
+  archive::IssueContents c;
+  c.name = screen::kBuiltInIssueName.Str<15>();
+  c.logos = {{25, kLogo1.Str<20>()}, {35, kLogo2.Str<20>()}, {40, kLogo3.Str<20>()}};
+  for (const TocRow& row : kRows) {
+    c.rows.push_back({row.position, row.menuNo, row.kind, row.title, row.target});
+  }
+  std::sort(c.rows.begin(), c.rows.end(),
+            [](const archive::ContentsRow& a, const archive::ContentsRow& b) {
+              return a.position < b.position;
+            });
+  // Esc leads to the main menu from everywhere, except out of the program from the main menu
+  // and back to the settings from its three small menus.
+  c.parentMenu = archive::DefaultParents();
+  c.parentMenu[17] = 10;
+  c.parentMenu[18] = 10;
+  c.parentMenu[19] = 10;
+  return c;
+}
+
 }  // namespace
+
+const archive::IssueContents& BuiltInContents() {
+  static const archive::IssueContents contents = MakeBuiltInContents();
+  return contents;
+}
+
+const archive::IssueContents& IssueContentsOf(const Program& program) {
+  return program.shell.Contents ? *program.shell.Contents : BuiltInContents();
+}
 
 void FillTableOfContents(Program& program) {
   ShellState& shell = program.shell;
+  const archive::IssueContents& contents = IssueContentsOf(program);
   for (MenuRow& row : shell.MenuTable) row = MenuRow{};
-  for (const TocRow& row : kRows) {
+  for (const archive::ContentsRow& row : contents.rows) {
     MenuRow& out = shell.MenuTable[row.position];
     out.Title = row.title;
     out.Kind = row.kind;
     out.Target = row.target;
     out.MenuNo = row.menuNo;
   }
-  // Esc leads to the main menu from everywhere, except out of the program from the main menu
-  // and back to the settings from its three small menus.
-  shell.ParentMenu.fill(1);
-  shell.ParentMenu[1] = 0;
-  shell.ParentMenu[17] = 10;
-  shell.ParentMenu[18] = 10;
-  shell.ParentMenu[19] = 10;
+  shell.ParentMenu = contents.parentMenu;
+  shell.ParentMenu[0] = 1;  // no row leads to menu 0; like any menu without rows, it leads home
   // Every menu first opens on its first row.
   shell.LastRow.fill(1);
 }

@@ -18,10 +18,8 @@ namespace start {
 
 namespace {
 
-constexpr const char* kArchiveName = "VX11.DAT";
-
 bool HoldsArchive(const std::filesystem::path& folder) {
-  return platform::FindNameAnyCase(folder.string(), kArchiveName).has_value();
+  return platform::FindNameAnyCase(folder.string(), platform::kIssueArchiveName).has_value();
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ std::optional<std::filesystem::path> InstalledSampleIssue(
 
 std::filesystem::path DefaultIssueFolder(
     const std::optional<std::filesystem::path>& programFolder) {
-  const std::filesystem::path here = ".";
+  std::filesystem::path here = ".";
   if (HoldsArchive(here)) return here;
   return InstalledSampleIssue(programFolder).value_or(here);
 }

@@ -34,7 +34,7 @@ constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
   std::array<std::uint8_t, 256> table{};
   for (int byte = 0; byte < 256; ++byte) {
     const char32_t ch = kCodePage[byte];
-    std::uint8_t folded = static_cast<std::uint8_t>(byte);
+    auto folded = static_cast<std::uint8_t>(byte);
     if (ch >= 'A' && ch <= 'Z') folded = static_cast<std::uint8_t>(ch - 'A' + 'a');
     if (const char32_t plain = PlainLetter(ch); plain != 0)
       folded = static_cast<std::uint8_t>(plain);

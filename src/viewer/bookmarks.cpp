@@ -8,8 +8,8 @@
 namespace viewer {
 
 namespace {
-constexpr std::size_t kRecordSize = 5;
-constexpr int kBookmarkCount = 10;
+constexpr std::size_t kRecordSize = platform::kBookmarkRecordBytes;
+constexpr int kBookmarkCount = static_cast<int>(kBookmarkFileSize / kRecordSize);
 }  // namespace
 
 void SetBookmark(Program& program, int number, std::uint8_t row, std::int16_t topLine) {

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/file_names.h"
+
 struct Program;
 
 namespace viewer {
 
-inline constexpr const char* kBookmarkFileName = "VX11.KJL";
-inline constexpr std::size_t kBookmarkFileSize = 50;
+inline constexpr const char* kBookmarkFileName = platform::kBookmarkFileName;
+inline constexpr std::size_t kBookmarkFileSize = platform::kBookmarkFileBytes;
 
 void SetBookmark(Program& program, int number, std::uint8_t row, std::int16_t topLine);
 void LoadBookmarks(Program& program);

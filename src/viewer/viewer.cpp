@@ -5,10 +5,12 @@
 #include <array>
 #include <vector>
 
+#include "archive/archive.h"
 #include "pictures/picture.h"
 #include "platform/key_codes.h"
 #include "platform/video_modes.h"
 #include "program.h"
+#include "screen/build_error.h"
 #include "screen/help.h"
 #include "screen/highlight.h"
 #include "screen/mouse.h"
@@ -277,6 +279,7 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
     ShowPosition(program, v.topLine);
     DrawPage(program, v.topLine);
   }
+  screen::DrawBuildError(program);
 
   do {
     program.viewer.ShownRow = row;
@@ -310,6 +313,12 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
         program.settings.VgaFlag == settings::kVgaOn) {
       ShowArticlePicture(v, pictureName);
     }
+    // A rebuilt archive: the caller opens the article again from it, at this top line.
+    if (archive::ArchiveRebuilt(program)) {
+      program.viewer.ReloadAsked = true;
+      program.viewer.ReloadTopLine = v.topLine;
+      break;
+    }
   } while (v.key != kKeyEsc);
   program.viewer.ShownRow = 0;
 }
@@ -328,13 +337,13 @@ void PrintArticle(Program& program, std::span<const std::uint8_t> title) {
   };
 
   send({});
-  // "Vexmorandil XI." at the left and the title ending in column 80.
+  // The issue's name at the left and the title ending in column 80.
   std::array<std::uint8_t, 80> header{};
   header.fill(' ');
-  const auto name = "Vexmorandil XI."_cp;
+  const auto name = screen::IssueName(program);
   const std::size_t titleLength = std::min<std::size_t>(title.size(), header.size());
   const std::size_t nameLength = std::min(name.size(), header.size() - titleLength);
-  std::copy_n(name.View().begin(), nameLength, header.begin());
+  std::copy_n(name.begin(), nameLength, header.begin());
   std::copy_n(title.begin(), titleLength, header.end() - static_cast<std::ptrdiff_t>(titleLength));
   send(header);
   send({});

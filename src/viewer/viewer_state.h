@@ -40,6 +40,10 @@ struct ViewerState {
   std::vector<SearchHit> SearchHits;
   int SearchIndex = -1;
   SearchStep PendingStep = SearchStep::None;
+  // The viewer left because the archive was rebuilt: the article is to be opened again at
+  // ReloadTopLine.
+  bool ReloadAsked = false;
+  std::int16_t ReloadTopLine = 0;
 };
 
 }  // namespace viewer

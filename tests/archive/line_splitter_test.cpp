@@ -40,7 +40,7 @@ std::vector<std::string> Split(const Data& data, const std::vector<std::size_t>&
   }
   splitter.Feed(std::span(data).subspan(from));
   splitter.Finish();
-  const auto lines = ArticleLines(program);
+  auto lines = ArticleLines(program);
   EXPECT_EQ(static_cast<std::size_t>(program.archive.LineCount), lines.size());
   EXPECT_EQ(program.archive.LineStore.size(), lines.size());
   return lines;

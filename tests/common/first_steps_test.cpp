@@ -75,7 +75,7 @@ TEST(FirstSteps, EveryHelpTextFitsEightyColumns) {
   };
   std::vector<Case> cases = {{VX11_BINARY, {"-h"}}, {VX11_BINARY, {"--help"}}};
 #ifdef VX11PACK_BINARY
-  for (const char* command : {"", "build", "list", "extract", "verify", "site"}) {
+  for (const char* command : {"", "build", "list", "extract", "verify", "site", "new", "preview"}) {
     cases.push_back({VX11PACK_BINARY, {"--help"}});
     if (*command != '\0') cases.back().args = {command, "--help"};
   }

@@ -9,7 +9,7 @@
 
 namespace {
 
-hosts::CommandLine Parse(std::vector<std::string> args) {
+hosts::CommandLine Parse(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"vx11"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   return hosts::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
@@ -57,6 +57,32 @@ TEST(CommandLine, OptionsSetTheHostAndThePc) {
   EXPECT_FALSE(plain.printerCharsetGiven);
 }
 
+TEST(CommandLine, TheTerminalsColoursAndTheMouseUnderScreen) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string colours;
+    bool mousePresent, mouseAsked;
+  };
+  const Case cases[] = {
+      {{}, "", true, false},
+      {{"--colours=8"}, "8", true, false},
+      {{"--colours=256", "--mouse"}, "256", true, true},
+      {{"--colours=direct", "--no-mouse"}, "direct", false, false},
+      {{"--no-mouse", "--mouse"}, "", true, true},  // the last one counts
+      {{"--mouse", "--no-mouse"}, "", false, false},
+  };
+  for (const Case& c : cases) {
+    const hosts::CommandLine line = Parse(c.args);
+    ASSERT_EQ(line.request, hosts::Request::Run) << line.error;
+    EXPECT_EQ(line.options.colours, c.colours);
+    EXPECT_EQ(line.options.config.mousePresent, c.mousePresent);
+    EXPECT_EQ(line.options.mouseAsked, c.mouseAsked);
+    if (!c.colours.empty()) {
+      EXPECT_EQ(line.options.frontend, hosts::Frontend::Terminal);  // as --graphics does
+    }
+  }
+}
+
 TEST(CommandLine, EachFrontendAndCharsetSpelling) {
   struct Case {
     std::vector<std::string> args;
@@ -99,6 +125,8 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
       {{"--frontend=headless"}, "the headless frontend needs --script=FILE"},
       {{"--script=x"}, "--script is for the headless frontend"},
       {{"--frontend=sdl", "--graphics=kitty"}, "--graphics is for the terminal frontend"},
+      {{"--colours=16"}, "unknown colours '16' (8, 256 or direct)"},
+      {{"--frontend=sdl", "--colours=8"}, "--colours is for the terminal frontend"},
   };
   for (const Case& c : cases) {
     const hosts::CommandLine line = Parse(c.args);

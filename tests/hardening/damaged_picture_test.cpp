@@ -10,6 +10,7 @@
 #include "hardening/hardening_support.h"
 #include "shell/table_of_contents.h"
 #include "support/pcx_fixture.h"
+#include "support/pcx_model.h"
 #include "support/test_machine.h"
 
 namespace hardening {
@@ -52,54 +53,11 @@ std::vector<std::uint8_t> Picture(std::uint16_t header, int width, int rows,
 
 // ---------------------------------------------------------------- what the display must show
 
-// The 64000 pixels and 768 DAC values the reader shows once the fade-in is done, worked out
-// from the entry: L from bytes 66-67, rows from byte 128, a row done
-// when its L pixels are in (the first 320 kept), decoding stopped by row 200; the palette is the
-// entry's last 768 bytes if any byte was left undecoded, shown at v div 4; else all black.
+// The 64000 pixels and 768 DAC values the reader shows once the fade-in is done.
 std::vector<std::uint8_t> Shown(const std::vector<std::uint8_t>& entry) {
-  std::vector<std::uint8_t> screen(64000 + 768, 0);
-  const std::size_t headerEnd = std::min<std::size_t>(128, entry.size());
-  const unsigned width = entry.size() >= 68 ? entry[66] | (entry[67] << 8) : 0;
-  std::array<std::uint8_t, 320> line{};
-  unsigned place = 0;
-  int row = 0;
-  int run = 0;
-  std::size_t at = headerEnd;
-  // The row ends once the place reaches L: after a pixel, and after a count byte (L = 0).
-  const auto endRowIfFull = [&] {
-    if (place >= width) {
-      std::copy(line.begin(), line.end(), screen.begin() + row * 320);
-      ++row;
-      place = 0;
-      line.fill(0);
-    }
-  };
-  const auto store = [&](std::uint8_t pixel) {
-    if (place < 320) line[place] = pixel;
-    ++place;
-    endRowIfFull();
-  };
-  while (at < entry.size() && row < 200) {
-    const std::uint8_t b = entry[at++];
-    if (run > 0) {
-      while (run > 0 && row < 200) {
-        --run;
-        store(b);
-      }
-      run = 0;
-    } else if (b > 0xC0) {
-      run = b - 0xC0;
-      endRowIfFull();
-    } else {
-      store(b);
-    }
-  }
-  if (at < entry.size()) {
-    const std::size_t paletteBytes = std::min<std::size_t>(768, entry.size());
-    for (std::size_t i = 0; i < paletteBytes; ++i) {
-      screen[64000 + i] = entry[entry.size() - paletteBytes + i] / 4;
-    }
-  }
+  const testsupport::ShownPicture shown = testsupport::ShownPictureOf(entry);
+  std::vector<std::uint8_t> screen = shown.pixels;
+  screen.insert(screen.end(), shown.dac.begin(), shown.dac.end());
   return screen;
 }
 

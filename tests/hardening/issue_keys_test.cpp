@@ -78,7 +78,7 @@ const std::string kOpenBookmark = "key Alt+F3\ntext article.txt\nkey Esc\nkey Es
 // A folder below `dumps` holding `archive`, which this user cannot write.
 fs::path ReadOnlyIssue(const TempFolder& dumps, const std::string& name,
                        const std::vector<std::uint8_t>& archive) {
-  const fs::path issue = dumps.Path() / name;
+  fs::path issue = dumps.Path() / name;
   fs::create_directories(issue);
   WriteBytes((issue / "VX11.DAT").string(), archive);
   ::chmod(issue.c_str(), 0555);

@@ -9,7 +9,7 @@
 
 #include "hardening/hardening_support.h"
 #ifdef VX11_HAVE_TERMINAL
-#include "probe/pty_session.h"
+#include "support/pty_session.h"
 #endif
 
 namespace hardening {
@@ -68,14 +68,14 @@ TEST(LostPrintout, IsToldAfterTheRunWithTheReason) {
 TEST(LostPrintout, RingsTheTerminalsBellAndIsToldAfterTheTerminalIsBack) {
   TempFolder folder;
   testsupport::WriteFixtureIssue(folder);
-  probe::PtySession session(
+  testsupport::PtySession session(
       {VX11_BINARY, "--frontend=terminal", "--graphics=halfblock", "--printer=|nosuchcommand",
        "--dir=" + folder.Path().string(), "s", "n", "1"},
       {"TERM=xterm-256color", "LC_ALL=C.UTF-8"}, 100, 30);
   const auto shows = [&](const std::string& text, std::size_t from = 0) {
     return session.ReadUntil(
         [&](const std::string& out) { return out.find(text, from) != std::string::npos; },
-        probe::Clock::now() + std::chrono::seconds(20));
+        testsupport::Clock::now() + std::chrono::seconds(20));
   };
   ASSERT_TRUE(shows("LOGOUT"));
   session.Send("\r");

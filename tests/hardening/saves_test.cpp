@@ -262,7 +262,7 @@ TEST(Saves, NamesInAnyLetterCase) {
 TEST(Saves, TheSameIssueElsewhereSharesItsStateAndAnotherIssueDoesNot) {
   TempFolder dumps;
   const auto readOnlyIssue = [&](const std::string& name, const std::vector<std::string>& extra) {
-    const fs::path issue = dumps.Path() / name;
+    fs::path issue = dumps.Path() / name;
     fs::create_directories(issue);
     TempFolder fixture;
     testsupport::WriteFixtureIssue(fixture, extra);

@@ -130,6 +130,8 @@ inline TracedRun RunTraced(const std::vector<std::string>& argv, const std::stri
   long failWith = -EIO;
   int deliver = 0;
   while (true) {
+    // ptrace takes the signal to deliver in its pointer argument.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
     deliver = 0;
     if (::waitpid(pid, &status, 0) != pid) break;

@@ -24,7 +24,7 @@ std::optional<std::string> KeyOf(const TempFolder& folder, const std::vector<std
                                  std::uint64_t extent = platform::kReadableArchiveBytes) {
   WriteBytes(folder.File("VX11.DAT"), bytes);
   const int fd = ::open(folder.File("VX11.DAT").c_str(), O_RDONLY);
-  const std::optional<std::string> key = platform::IssueKey(fd, extent);
+  std::optional<std::string> key = platform::IssueKey(fd, extent);
   ::close(fd);
   return key;
 }

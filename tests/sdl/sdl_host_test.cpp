@@ -220,6 +220,33 @@ TEST_F(SdlHostTest, KeyEventsBecomePcKeysAndTheirTextIsNotTypedTwice) {
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "vx11-0001.png"));
 }
 
+TEST_F(SdlHostTest, AScreenshotIsNamedInTheTitleBarForAMoment) {
+  // Each step ends with a key, so that the host does not sleep in real time until the notice's
+  // end while the test's clock stands still.
+  const auto step = [&](std::chrono::seconds later, bool screenshot) {
+    now += later;
+    if (screenshot) Push(KeyDown(SDLK_F12));
+    Push(KeyDown(SDLK_SPACE));
+    Push(Text(" "));
+    Pump();
+    while (pc->KeyWaiting()) pc->ReadKey();
+  };
+  const std::string name = window->Title();
+  step(std::chrono::seconds(0), true);
+  const std::string shot = (folder.Path() / "vx11-0001.png").string();
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(window->Title(), name + " - screenshot " + shot);
+  step(std::chrono::seconds(2), false);
+  EXPECT_NE(window->Title(), name) << "still there after two seconds";
+  step(std::chrono::seconds(3), false);
+  EXPECT_EQ(window->Title(), name);
+  // A folder that cannot take one: said the same way.
+  std::filesystem::remove_all(folder.Path());
+  step(std::chrono::seconds(0), true);
+  EXPECT_EQ(window->Title(), name + " - cannot write a screenshot in " + folder.Path().string());
+  step(std::chrono::seconds(5), false);
+}
+
 TEST_F(SdlHostTest, TheMouseFollowsThePictureAndAQuickClickIsStillSeen) {
   platform::Registers regs;
   regs.ax = 0;

@@ -25,7 +25,7 @@
 
 #include "hosts/common/png_file.h"
 #ifdef VX11_HAVE_TERMINAL
-#include "probe/pty_session.h"
+#include "support/pty_session.h"
 #endif
 #include "hosts/sdl/picture_layout.h"
 #include "render/golden_png.h"
@@ -79,6 +79,7 @@ class Child {
         if (fd != keepFd) ::close(fd);
       }
       std::vector<char*> args;
+      args.reserve(argv.size());
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
       ::execv(args[0], args.data());
@@ -297,8 +298,15 @@ TEST_F(SdlWindowEndToEnd, TheWindowShowsWhatTheHeadlessDumpShowsAndClosingEndsAs
   ASSERT_FALSE(window.empty()) << testsupport::ReadText((shots.Path() / "reader.log").string());
   Xdotool("windowfocus --sync " + window);
 
-  const fs::path dumps = headlessIssue.Path();
+  const fs::path& dumps = headlessIssue.Path();
   ExpectWindowShows(dumps / "prompt.png", "prompt");
+  // Where the screenshot went shows in the title bar, where the window's user looks.
+  std::string title;
+  EXPECT_TRUE(WaitUntil([&] {
+    title = Xdotool("getwindowname " + window);
+    return title.find("screenshot ") != std::string::npos &&
+           title.find(".png") != std::string::npos;
+  })) << title;
   Xdotool("type sv1");
   ExpectWindowShows(dumps / "logo.png", "logo");
   Xdotool("key Return");
@@ -413,11 +421,11 @@ TEST_F(SdlWindowEndToEnd, StartedFromATerminalTheReaderRunsThereOtherwiseInTheWi
   {
     std::vector<std::string> terminal = environment;
     terminal.insert(terminal.end(), {"TERM=xterm-256color", "LC_ALL=C.UTF-8"});
-    probe::PtySession session({VX11_BINARY, "--dir=" + issue.Path().string(), "s", "n", "1"},
-                              terminal, 100, 30);
+    testsupport::PtySession session({VX11_BINARY, "--dir=" + issue.Path().string(), "s", "n", "1"},
+                                    terminal, 100, 30);
     ASSERT_TRUE(session.ReadUntil(
         [](const std::string& out) { return out.find("LOGOUT") != std::string::npos; },
-        probe::Clock::now() + kStepLimit))
+        testsupport::Clock::now() + kStepLimit))
         << "the terminal shows no menu";
     EXPECT_FALSE(windowShown());
     session.Send("\x1b");

@@ -25,7 +25,7 @@ std::uint8_t& Entry(ColourScheme& scheme, int index) {
 }
 
 // The same rule for every code of one class.
-SchemeChange ForClass(CharacterClass cls, std::function<std::uint8_t(std::uint8_t)> rule) {
+SchemeChange ForClass(CharacterClass cls, const std::function<std::uint8_t(std::uint8_t)>& rule) {
   return [cls, rule](ColourScheme& s) {
     for (int code = 1; code <= 255; ++code) {
       if (InClass(cls, code)) s.CharColours[code] = rule(s.CharColours[code]);

@@ -53,6 +53,7 @@ TEST(LineToHtml, EveryCharacterTakesTheAttributeTheSchemeGivesItsCode) {
   settings::ColourScheme scheme{};
   for (int code = 0; code < 256; ++code) scheme.CharColours[code] = static_cast<std::uint8_t>(code);
   std::vector<std::uint8_t> line;
+  line.reserve(256);
   for (int code = 0; code < 256; ++code) line.push_back(static_cast<std::uint8_t>(code));
   const std::string html = settings::LineToHtml(line, scheme);
   std::size_t at = 0;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "hosts/terminal/colour_query.h"
+
 namespace terminal {
 namespace {
 
@@ -33,6 +35,42 @@ TEST(Colours, DepthDetection) {
     EXPECT_EQ(DetectColourDepth(c.colorterm, c.colours, c.rgb), c.depth)
         << c.colorterm << " " << c.colours;
   }
+}
+
+TEST(Colours, TheTerminalsAnswersRaiseTheDepthNeverLowerIt) {
+  using Kind = TerminalReport::Kind;
+  struct Case {
+    const char* what;
+    ColourDepth before;
+    TerminalReport answer;
+    ColourDepth after;
+  };
+  const auto capability = [](const char* name, const char* value) {
+    return TerminalReport{Kind::Capability, {}, name, value};
+  };
+  const auto version = [](const char* text) { return TerminalReport{Kind::Version, {}, "", text}; };
+  const Case cases[] = {
+      {"the RGB capability", ColourDepth::Ansi8, capability("RGB", ""), ColourDepth::TrueColour},
+      {"256 colours", ColourDepth::Ansi8, capability("colors", "256"), ColourDepth::Xterm256},
+      {"2^24 colours", ColourDepth::Ansi16, capability("colors", "16777216"),
+       ColourDepth::TrueColour},
+      {"8 colours say nothing new", ColourDepth::Ansi16, capability("colors", "8"),
+       ColourDepth::Ansi16},
+      {"xterm", ColourDepth::Ansi8, version("XTerm(390)"), ColourDepth::Xterm256},
+      {"xterm never lowers", ColourDepth::TrueColour, version("XTerm(390)"),
+       ColourDepth::TrueColour},
+      {"tmux turns direct colour into the outer terminal's", ColourDepth::Ansi8,
+       version("tmux 3.3a"), ColourDepth::TrueColour},
+      {"kitty", ColourDepth::Xterm256, version("kitty(0.26.5)"), ColourDepth::TrueColour},
+      {"an unknown terminal", ColourDepth::Ansi8, version("Other 1.0"), ColourDepth::Ansi8},
+      {"device attributes", ColourDepth::Ansi8, TerminalReport{Kind::DeviceAttributes, {62, 4}},
+       ColourDepth::Ansi8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DepthFromAnswer(c.before, c.answer), c.after) << c.what;
+  EXPECT_EQ(ParseColourChoice("8"), ColourDepth::Ansi8);
+  EXPECT_EQ(ParseColourChoice("256"), ColourDepth::Xterm256);
+  EXPECT_EQ(ParseColourChoice("direct"), ColourDepth::TrueColour);
+  EXPECT_EQ(ParseColourChoice("16"), std::nullopt);
 }
 
 TEST(Colours, DosColoursByNameInAnsiOrder) {

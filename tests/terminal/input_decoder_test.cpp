@@ -67,6 +67,16 @@ TEST(InputDecoder, SingleKeys) {
       {"\xc3\x81", "Á", 0x8F, 0},
       {"\x1b[1;5P", "Ctrl+F1", 0, 94},
       {"\x1b[21;3~", "Alt+F10", 0, 113},
+      // Alt as an ESC before a key's sequence (rxvt), and as the eighth bit (xterm's default),
+      // in UTF-8 or as the raw byte.
+      {"\x1b\x1b[11~", "Alt+F1 from rxvt", 0, 104},
+      {"\x1b\x1bOQ", "Alt+F2 with SS3", 0, 105},
+      {"\x1b\x1b[A", "Alt+Up", 0, 152},
+      {"\xc2\xb1", "Alt+1 as \u00b1", 0, 120},
+      {"\xc2\xb0", "Alt+0 as \u00b0", 0, 129},
+      {"\xc2\xb9", "Alt+9 as \u00b9", 0, 128},
+      {"\xb2", "Alt+2 as a byte", 0, 121},
+      {"\xc2\xa7", "\u00a7 stays a character", 0x15, 0},
   };
   for (const Case& c : cases) {
     const auto keys = Keys(Decode(c.bytes));
@@ -138,6 +148,20 @@ TEST(InputDecoder, TheEscapeDelayEndsAnUnfinishedSequence) {
   }
 }
 
+TEST(InputDecoder, TwoEscapesWaitForWhatFollows) {
+  InputDecoder decoder;
+  std::vector<InputEvent> out;
+  decoder.Feed("\x1b\x1b", out);
+  EXPECT_TRUE(out.empty()) << "Alt+F1 from rxvt may be on its way";
+  EXPECT_TRUE(decoder.HasPartial());
+  decoder.Feed("[12~", out);
+  EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{0, 105}}));  // Alt+F2
+  out.clear();
+  decoder.Feed("\x1b\x1b", out);
+  decoder.Expire(out);
+  EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{27, 1}, {27, 1}}));
+}
+
 TEST(InputDecoder, TheDescriptionsKeysComeFirst) {
   // The Linux console sends Shift+F3 as ESC [ 25 ~, which xterm's forms do not know.
   InputDecoder decoder({{"\x1b[25~", {0, 86}}, {"\x7f", {0, 75}}});
@@ -154,6 +178,14 @@ std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
     if (const auto* key = std::get_if<platform::Key>(&e)) {
       out.push_back("key " + std::to_string(key->character) + "," + std::to_string(key->scan));
     } else if (const auto* report = std::get_if<TerminalReport>(&e)) {
+      if (report->kind == TerminalReport::Kind::Capability) {
+        out.push_back("capability " + report->name + "=" + report->text);
+        continue;
+      }
+      if (report->kind == TerminalReport::Kind::Version) {
+        out.push_back("version " + report->text);
+        continue;
+      }
       std::string text = report->kind == TerminalReport::Kind::CellSize ? "cell" : "attributes";
       for (std::size_t i = 0; i < report->values.size(); ++i) {
         text += (i == 0 ? " " : ";") + std::to_string(report->values[i]);
@@ -183,6 +215,11 @@ TEST(InputDecoder, TheTerminalsAnswersAmongTheKeys) {
       {"\x1b[4;600;800t", "nor the size in pixels", {}},
       {"\x1b[62;4c", "an answer without ? is none", {}},
       {"\x1b[?6;1:2c", "nor one with sub-parameters", {}},
+      {"\x1bP>|XTerm(390)\x1b\\", "XTVERSION", {"version XTerm(390)"}},
+      {"\x1bP1+r636f6c6f7273=323536\x1b\\", "XTGETTCAP colors", {"capability colors=256"}},
+      {"\x1bP1+r524742\x1b\\", "XTGETTCAP RGB without a value", {"capability RGB="}},
+      {"\x1bP0+r524742\x1b\\x", "a capability the terminal lacks", {"key 120,45"}},
+      {"\x1bP1+r5g\x1b\\", "no hex, no answer", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(Decode(c.bytes)), c.events) << c.name;
 
@@ -195,6 +232,16 @@ TEST(InputDecoder, TheTerminalsAnswersAmongTheKeys) {
   decoder.Feed("4c", out);
   EXPECT_EQ(Describe(out), (Lines{"key 97,30", "attributes 63;1;4"}));
   EXPECT_FALSE(decoder.HasPartial());
+  out.clear();
+  decoder.Feed("\x1bP>|tmux 3", out);
+  EXPECT_TRUE(out.empty());
+  decoder.Feed(".3a\x1b\\", out);
+  EXPECT_EQ(Describe(out), (Lines{"version tmux 3.3a"}));
+  // Alt+Shift+P typed alone is no answer: once the delay is over, it is the key.
+  out.clear();
+  decoder.Feed("\x1bP", out);
+  decoder.Expire(out);
+  EXPECT_EQ(Keys(out), (std::vector<std::pair<int, int>>{{0, 25}}));
 }
 
 }  // namespace

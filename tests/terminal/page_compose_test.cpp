@@ -75,7 +75,9 @@ TEST(PageCompose, CentredInALargerTerminal) {
   struct Case {
     int width, height, left, top;
   };
-  const Case cases[] = {{80, 25, 0, 0}, {81, 26, 0, 0}, {100, 30, 10, 2}, {200, 60, 60, 17}};
+  // At 24 rows the page's first row is above the terminal.
+  const Case cases[] = {{80, 25, 0, 0},    {81, 26, 0, 0},  {100, 30, 10, 2},
+                        {200, 60, 60, 17}, {80, 24, 0, -1}, {120, 24, 20, -1}};
   for (const Case& c : cases) {
     const PageOrigin origin = CentrePage(c.width, c.height);
     EXPECT_EQ(origin.left, c.left) << c.width << "x" << c.height;
@@ -103,6 +105,50 @@ TEST(PageCompose, PageMarginsAndPointer) {
   EXPECT_EQ(PointerAttribute(0x9F), 0xF9);  // blink and intensity stay
 }
 
+TEST(PageCompose, At24RowsThePageShowsFromItsSecondRow) {
+  std::vector<std::uint8_t> page(4000);
+  for (int i = 0; i < 2000; ++i) {
+    page[i * 2] = static_cast<std::uint8_t>('A' + (i / 80) % 26);  // each row its own letter
+    page[i * 2 + 1] = 0x07;
+  }
+  Grid grid(80, 24);
+  ComposeTextPage(page, -1, CentrePage(80, 24), grid);
+  EXPECT_EQ(grid.At(0, 0).ch, U'B');
+  EXPECT_EQ(grid.At(79, 23).ch, U'Y');
+}
+
+TEST(PageCompose, TheTitleRowAsATerminalTitle) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> row;  // the first row's characters; the rest are code 0
+    std::string title;
+  };
+  const auto row = [](std::initializer_list<const char*> parts) {
+    std::vector<std::uint8_t> bytes;
+    for (const char* part : parts) {
+      for (const char* p = part; *p; ++p) bytes.push_back(static_cast<std::uint8_t>(*p));
+    }
+    return bytes;
+  };
+  const Case cases[] = {
+      {"the menu's centred name", row({"                 Vexmorandil XI.  "}), "Vexmorandil XI."},
+      {"an article: the name, then its title far right",
+       row({" Vexmorandil XI.                     LOGIN "}), "Vexmorandil XI. \u2014 LOGIN"},
+      {"accented letters through the code page", row({"Eredm\x82nyhirdet\x82s"}),
+       "Eredményhirdetés"},
+      {"control codes never reach the terminal", row({"a\x1b]2;x\x07", "b\x9b"}),
+       "a\u2190]2;x\u2022b\u00A2"},
+      {"an empty row", {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> page(4000, 0);
+    for (std::size_t i = 0; i < c.row.size(); ++i) page[i * 2] = c.row[i];
+    const std::string title = PageTitle(page);
+    EXPECT_EQ(title, c.title) << c.what;
+    EXPECT_EQ(title.find_first_of("\x1b\x07"), std::string::npos) << c.what;
+  }
+}
+
 TEST(PageCompose, TooSmallNotice) {
   Grid grid(60, 20);
   ComposeTooSmall(grid);
@@ -112,7 +158,7 @@ TEST(PageCompose, TooSmallNotice) {
     for (int x = 0; x < grid.width; ++x) row.push_back(static_cast<char>(grid.At(x, y).ch));
     rows.push_back(row);
   }
-  EXPECT_NE(rows[8].find("at least 80 x 25"), std::string::npos) << rows[8];
+  EXPECT_NE(rows[8].find("at least 80 x 24"), std::string::npos) << rows[8];
   EXPECT_NE(rows[9].find("This one is 60 x 20"), std::string::npos) << rows[9];
   EXPECT_NE(rows[10].find("Ctrl+C"), std::string::npos) << rows[10];
   // Centred: as many blanks before the first line as after it, give or take one.

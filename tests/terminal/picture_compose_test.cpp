@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
+
+#include "platform/vga_palette.h"
 
 namespace terminal {
 namespace {
@@ -85,6 +88,118 @@ TEST(PictureCompose, DacValuesWidenToEightBits) {
   Grid grid(80, 30);
   ComposePicture(p.pixels, p.dac, 2.0, grid);
   EXPECT_EQ(grid.At(40, 15).bg, RgbColour(85, 170, 4));
+}
+
+// What an eight-colour terminal shows of a cell's two halves: a DOS foreground (bright through
+// bold) and one of the eight dark DOS backgrounds; -1 for anything else.
+std::pair<int, int> ShownInEightColours(const Cell& cell) {
+  if (!IsDos(cell.bg) || (cell.bg & 15) >= 8) return {-1, -1};
+  const int bg = static_cast<int>(cell.bg & 15);
+  const int fg = IsDos(cell.fg) ? static_cast<int>(cell.fg & 15) : -1;
+  switch (cell.ch) {
+    case U' ':
+      return {bg, bg};
+    case U'\u2580':
+      return {fg, bg};
+    case U'\u2584':
+      return {bg, fg};
+    case U'\u2588':
+      return {fg, fg};
+    default:
+      return {-1, -1};
+  }
+}
+
+double SquaredError(platform::Rgb a, double r, double g, double b) {
+  return (a.r - r) * (a.r - r) + (a.g - g) * (a.g - g) + (a.b - b) * (a.b - b);
+}
+
+TEST(PictureCompose, EightColoursShowBothHalvesFromWhatTheTerminalHas) {
+  struct Case {
+    const char* what;
+    int r, g, b;       // the whole picture, in DAC values
+    int upper, lower;  // the DOS colours shown in every cell
+  };
+  const Case cases[] = {
+      // A bright colour no background has: both halves in the foreground, a full block.
+      {"dark grey", 21, 21, 21, 8, 8},
+      {"yellow", 63, 63, 21, 14, 14},
+      {"blue", 0, 0, 42, 1, 1},
+  };
+  for (const Case& c : cases) {
+    Picture p;
+    p.SetColour(0, c.r, c.g, c.b);
+    Grid grid(80, 24);
+    ComposePicture(p.pixels, p.dac, 2.0, grid, HalfBlockColours::Eight);
+    for (int y = 0; y < 24; y += 3) {
+      for (int x = 10; x < 70; x += 7) {
+        EXPECT_EQ(ShownInEightColours(grid.At(x, y)), std::make_pair(c.upper, c.lower))
+            << c.what << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PictureCompose, AGradientInEightColoursDithersCloseToItself) {
+  // A sunset: from dark red at the top through orange to pale yellow, over 200 lines.
+  Picture p;
+  for (int y = 0; y < 200; ++y) {
+    const int index = y;
+    p.SetColour(index, 20 + y * 43 / 199, 4 + y * 55 / 199, 8 + y * 20 / 199);
+    for (int x = 0; x < 320; ++x) p.pixels[y * 320 + x] = static_cast<std::uint8_t>(index);
+  }
+  Grid fair(80, 24), plain(80, 24);
+  ComposePicture(p.pixels, p.dac, 2.0, fair, HalfBlockColours::Eight);
+  ComposePicture(p.pixels, p.dac, 2.0, plain);
+  const PictureArea area = FitPicture(80, 24, 2.0);
+  // Averaged over blocks of 4 x 2 cells, as an eye sees a dither, against the true colours.
+  double fairError = 0, plainError = 0;
+  int blocks = 0;
+  for (int top = 0; top + 2 <= area.rows; top += 2) {
+    for (int left = 0; left + 4 <= area.width; left += 4) {
+      double want[3] = {}, got[3] = {}, naive[3] = {};
+      for (int y = top; y < top + 2; ++y) {
+        for (int x = left; x < left + 4; ++x) {
+          const Cell& f = fair.At(area.left + x, area.top + y);
+          const auto [upper, lower] = ShownInEightColours(f);
+          ASSERT_GE(upper, 0) << "a colour the terminal lacks at " << x << "," << y;
+          ASSERT_GE(lower, 0) << "a colour the terminal lacks at " << x << "," << y;
+          const Cell& c = plain.At(area.left + x, area.top + y);
+          for (const auto& [index, half] : {std::make_pair(upper, 0), std::make_pair(lower, 1)}) {
+            const platform::Rgb shown = platform::kTextColours[index];
+            const Colour truth = half == 0 && c.ch != U' ' ? c.fg : c.bg;
+            const double rgb[3] = {double((truth >> 16) & 255), double((truth >> 8) & 255),
+                                   double(truth & 255)};
+            // What the terminal showed before: the upper half in the nearest of 16, the lower in
+            // the nearest of the 8 backgrounds.
+            int nearest = 0;
+            for (int i = 1; i < (half == 0 && c.ch != U' ' ? 16 : 8); ++i) {
+              if (SquaredError(platform::kTextColours[i], rgb[0], rgb[1], rgb[2]) <
+                  SquaredError(platform::kTextColours[nearest], rgb[0], rgb[1], rgb[2])) {
+                nearest = i;
+              }
+            }
+            const platform::Rgb old = platform::kTextColours[nearest];
+            const double shownRgb[3] = {double(shown.r), double(shown.g), double(shown.b)};
+            const double oldRgb[3] = {double(old.r), double(old.g), double(old.b)};
+            for (int k = 0; k < 3; ++k) {
+              want[k] += rgb[k];
+              got[k] += shownRgb[k];
+              naive[k] += oldRgb[k];
+            }
+          }
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        fairError += (got[k] - want[k]) * (got[k] - want[k]) / (16.0 * 16.0);
+        plainError += (naive[k] - want[k]) * (naive[k] - want[k]) / (16.0 * 16.0);
+      }
+      ++blocks;
+    }
+  }
+  ASSERT_GT(blocks, 50);
+  EXPECT_LT(fairError, plainError / 2)
+      << "fair " << fairError / blocks << ", before " << plainError / blocks << " a block";
 }
 
 }  // namespace

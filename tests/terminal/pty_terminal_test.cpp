@@ -10,15 +10,15 @@
 #include <string>
 #include <thread>
 
-#include "probe/pty_session.h"
 #include "shell/issue_fixture.h"
+#include "support/pty_session.h"
 #include "terminal/tmux_scenario.h"
 
 namespace {
 
 using e2e::TempFolder;
-using probe::Clock;
-using probe::PtySession;
+using testsupport::Clock;
+using testsupport::PtySession;
 
 std::vector<std::string> Reader(const TempFolder& folder) {
   return {VX11_BINARY,

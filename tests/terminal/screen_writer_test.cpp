@@ -61,7 +61,7 @@ Grid TextFrame(int width, int height, int firstLine) {
   for (int y = 1; y < height - 1; ++y) {
     const int line = firstLine + y;
     for (int x = 2; x < width - 2; ++x) {
-      const char32_t ch = static_cast<char32_t>("abcdefghij klmnopqrst"[(line * 7 + x) % 21]);
+      const auto ch = static_cast<char32_t>("abcdefghij klmnopqrst"[(line * 7 + x) % 21]);
       Cell& cell = grid.At(x, y);
       cell.ch = ch;
       cell.bg = DosColour(1);

@@ -152,12 +152,19 @@ TEST_F(TerminalHost, DosColoursAreExactInTrueColourAndNearestIn256) {
   const int nearest[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
   struct Case {
     const char* environment;
+    const char* args;
     bool trueColour;
   };
-  for (const Case& c : {Case{"COLORTERM=truecolor", true}, Case{"COLORTERM=", false}}) {
+  const Case cases[] = {
+      {"COLORTERM=truecolor", "s n 1", true},
+      {"COLORTERM=", "--colours=256 s n 1", false},
+      // TERM says eight colours; asked, the terminal (tmux) names itself, and it shows them all.
+      {"COLORTERM= TERM=xterm", "s n 1", true},
+  };
+  for (const Case& c : cases) {
     TempFolder folder;
     WriteIssue(folder);
-    Session session(folder.Path().string(), ReaderCommand(folder, "s n 1", c.environment));
+    Session session(folder.Path().string(), ReaderCommand(folder, c.args, c.environment));
     ASSERT_TRUE(ShowsPage(session, text, "the main menu"));
     const ShownColours shown = ParseColours(session.Capture(true), 100);
     ASSERT_GE(shown.bg.size(), 27u);
@@ -277,7 +284,7 @@ TEST_F(TerminalHost, ResizeRecentresAndASmallTerminalShowsANotice) {
   session.Resize(120, 40);
   ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), "the menu recentred", 20, 7, 120));
   session.Resize(70, 20);
-  ASSERT_TRUE(ShowsText(session, "at least 80 x 25"));
+  ASSERT_TRUE(ShowsText(session, "at least 80 x 24"));
   EXPECT_TRUE(ShowsText(session, "This one is 70 x 20"));
   session.Resize(100, 30);
   ASSERT_TRUE(ShowsPage(session, headless->Dump("menu.txt"), "the menu back"));

@@ -30,16 +30,30 @@ TEST(TerminfoKeys, FunctionKeyNumberings) {
     int ch, scan;  // -1: not named
   };
   const Case cases[] = {
-      {"\x1b[1;2P", "kf1", 0, 59},   {"\x1b[1;2P", "kf12", 0, 134},
-      {"\x1b[1;2P", "kf13", 0, 84},  {"\x1b[1;2P", "kf15", 0, 86},   // Shift+F3
-      {"\x1b[1;2P", "kf25", 0, 94},  {"\x1b[1;2P", "kf34", 0, 103},  // Ctrl+F1, Ctrl+F10
-      {"\x1b[1;2P", "kf37", 0, 94},  {"\x1b[1;2P", "kf49", 0, 104},  // Ctrl+Shift, Alt+F1
-      {"\x1b[1;2P", "kf58", 0, 113}, {"\x1b[1;2P", "kf61", 0, 104},  // Alt+F10, Alt+Shift+F1
-      {"\x1b[25~", "kf13", 0, 86},   {"\x1b[25~", "kf20", 0, 93},    // Shift+F3, Shift+F10
-      {"\x1b[25~", "kf21", -1, -1},  {"\x1b[25~", "kf11", 0, 133},
-      {"", "kUP5", 0, 141},          {"", "kDC3", 0, 163},
-      {"", "kNXT5", 0, 118},         {"", "kcbt", 0, 15},
-      {"", "kLFT", 0, 75},           {"", "knp", 0, 81},
+      {"\x1b[1;2P", "kf1", 0, 59},
+      {"\x1b[1;2P", "kf12", 0, 134},
+      {"\x1b[1;2P", "kf13", 0, 84},
+      {"\x1b[1;2P", "kf15", 0, 86},  // Shift+F3
+      {"\x1b[1;2P", "kf25", 0, 94},
+      {"\x1b[1;2P", "kf34", 0, 103},  // Ctrl+F1, Ctrl+F10
+      {"\x1b[1;2P", "kf37", 0, 94},
+      {"\x1b[1;2P", "kf49", 0, 104},  // Ctrl+Shift, Alt+F1
+      {"\x1b[1;2P", "kf58", 0, 113},
+      {"\x1b[1;2P", "kf61", 0, 104},  // Alt+F10, Alt+Shift+F1
+      {"\x1b[25~", "kf13", 0, 86},
+      {"\x1b[25~", "kf20", 0, 93},  // Shift+F3, Shift+F10
+      {"\x1b[25~", "kf21", -1, -1},
+      {"\x1b[1;2P", "kf11", 0, 133},
+      // rxvt's F11 and F12 send Shift+F1's and Shift+F2's sequences: those are what the reader
+      // uses.
+      {"\x1b[25~", "kf11", 0, 84},
+      {"\x1b[25~", "kf12", 0, 85},
+      {"", "kUP5", 0, 141},
+      {"", "kDC3", 0, 163},
+      {"", "kNXT5", 0, 118},
+      {"", "kcbt", 0, 15},
+      {"", "kLFT", 0, 75},
+      {"", "knp", 0, 81},
   };
   for (const Case& c : cases) {
     const auto key = KeyFor(KeyCapabilities(c.kf13), c.name);

@@ -42,11 +42,12 @@ inline std::vector<std::uint8_t> Article(const std::string& name, int lines) {
   return testsupport::ArticleData(text);
 }
 
-// A picture of red above line 103 and blue from it, palette at the end.
-inline std::vector<std::uint8_t> RedOverBluePcx() {
+// A picture of red above line 103 and blue (or dark grey) from it, palette at the end.
+inline std::vector<std::uint8_t> RedOverBluePcx(bool greyBelow = false) {
   return testsupport::MakePcx([](int, int y) -> std::uint8_t { return y < 103 ? 1 : 2; },
-                              [](int index) -> std::array<std::uint8_t, 3> {
+                              [greyBelow](int index) -> std::array<std::uint8_t, 3> {
                                 if (index == 1) return {255, 0, 0};
+                                if (index == 2 && greyBelow) return {85, 85, 85};
                                 if (index == 2) return {0, 0, 255};
                                 return {0, 0, 0};
                               });
@@ -55,6 +56,7 @@ inline std::vector<std::uint8_t> RedOverBluePcx() {
 struct IssueOptions {
   bool logos = false;
   bool damagedLogin = false;  // the LOGIN article's entry claims more bytes than the file has
+  bool greyBelow = false;     // the logos are dark grey below their split, not blue
 };
 
 inline void WriteIssue(const TempFolder& folder, IssueOptions options = {}) {
@@ -64,7 +66,7 @@ inline void WriteIssue(const TempFolder& folder, IssueOptions options = {}) {
   entries.push_back({"CREDITS.DAT", Article("Stáblista", 40)});
   if (options.logos) {
     for (const char* name : {"ZORBLOG2.PCX", "VX11LOG1.PCX", "T8.PCX"}) {
-      entries.push_back({name, RedOverBluePcx()});
+      entries.push_back({name, RedOverBluePcx(options.greyBelow)});
     }
   }
   testsupport::WriteBytes(folder.File("VX11.DAT"), testsupport::BuildArchive(entries));
@@ -218,7 +220,8 @@ class TerminalHost : public ::testing::Test {
 
 // The colours of every cell of a `capture-pane -e` screen, as SGR left them.
 struct ShownColours {
-  std::vector<std::vector<std::int32_t>> fg, bg;  // RGB, 0x1000000 | palette index, -1 default
+  // RGB, 0x1000000 | palette index (the eight named colours too), -1 default
+  std::vector<std::vector<std::int32_t>> fg, bg;
 };
 
 inline ShownColours ParseColours(const std::string& capture, int width) {
@@ -250,6 +253,10 @@ inline ShownColours ParseColours(const std::string& capture, int width) {
           } else if ((p[n] == 38 || p[n] == 48) && n + 2 < p.size() && p[n + 1] == 5) {
             (p[n] == 38 ? fg : bg) = 0x1000000 | p[n + 2];
             n += 2;
+          } else if (p[n] >= 30 && p[n] <= 37) {
+            fg = 0x1000000 | (p[n] - 30);  // the eight colours by name
+          } else if (p[n] >= 40 && p[n] <= 47) {
+            bg = 0x1000000 | (p[n] - 40);
           }
         }
         i = end + 1;

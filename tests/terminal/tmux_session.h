@@ -56,12 +56,15 @@ inline bool HaveTmux() {
 // the screen when the command ends. The pane's terminal type is xterm-256color.
 class Session {
  public:
-  Session(const std::string& folder, const std::string& command, int width = 100, int height = 30) {
+  // `extraConfig`: more lines for tmux's configuration (a terminal without an alternate screen).
+  Session(const std::string& folder, const std::string& command, int width = 100, int height = 30,
+          const std::string& extraConfig = "") {
     static std::atomic<int> counter{0};
     socket_ = "vx11-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     config_ = folder + "/tmux.conf";
     std::ofstream(config_) << "set -g remain-on-exit on\nset -g status off\n"
-                              "set -g default-terminal xterm-256color\n";
+                              "set -g default-terminal xterm-256color\n"
+                           << extraConfig;
     Tmux("new-session -d -s main -x " + std::to_string(width) + " -y " + std::to_string(height) +
          " " + Quote(command));
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "viewer/viewer_fixture.h"
@@ -144,7 +145,7 @@ TEST(ShowPosition, ThePercentageOfEveryLineIsTheRoundedShare) {
   for (const std::int16_t n : {24, 31, 47, 100, 1000}) {
     for (std::int16_t top = 1; top <= n; ++top) {
       const double share = top < n - 22 ? (top - 1) * 100.0 / (n - 23) : 100.0;
-      const auto expected = static_cast<std::int32_t>(share + 0.5);
+      const auto expected = static_cast<std::int32_t>(std::lround(share));
       ASSERT_EQ(PositionPercent(top, n), expected) << "n " << n << " top " << top;
     }
   }

@@ -86,6 +86,7 @@ TEST(Manifest, ABackslashBeforeAHashKeepsTheNameFromBeingAComment) {
     Diagnostics diagnostics;
     const auto entries = ParseManifest(c.text, "m.txt", ".", diagnostics);
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const auto& entry : entries) names.emplace_back(entry.name.begin(), entry.name.end());
     EXPECT_EQ(names, c.names) << c.text;
     if (c.error.empty()) {

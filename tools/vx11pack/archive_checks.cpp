@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "archive/contents_entry.h"
+#include "entry_names.h"
 #include "files.h"
 
 namespace vx11pack {
@@ -86,6 +88,14 @@ std::vector<std::string> ArchiveProblems(const LoadedArchive& archive) {
     }
     if (EndsWithPcx(entry.name) && !LooksLikePcx(*data)) {
       problems.push_back(Describe(entry) + ": named as a picture but not a 256-colour PCX");
+    }
+    // The reader refuses an issue whose own table of contents is damaged.
+    if (FileNameOf(entry.name) == archive::kContentsEntryName) {
+      const archive::ContentsReading reading = archive::ParseContentsEntry(*data);
+      if (!reading.contents) {
+        problems.push_back(Describe(entry) +
+                           ": the table of contents is damaged: " + reading.problem);
+      }
     }
     if (entry.size > 0)
       spans.push_back({begin, begin + static_cast<std::size_t>(entry.size), &entry});

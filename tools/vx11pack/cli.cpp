@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "commands.h"
+#include "contents_text.h"
 #include "manifest.h"
 
 #ifndef VX11_VERSION
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
     "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL]\n"
     "                     [--base-url=URL] [--force]\n"
+    "       vx11pack new FOLDER [--name NAME]\n"
+    "       vx11pack preview MANIFEST [READER OPTIONS...]\n"
     "       vx11pack --help | COMMAND --help | --version\n";
 
 constexpr const char* kOverview =
@@ -48,6 +51,16 @@ constexpr const char* kOverview =
     "      --base-url=URL (http:// or https://) gives the pages their canonical\n"
     "      addresses and writes sitemap.xml. Files already in FOLDER are kept unless\n"
     "      --force.\n"
+    "  new FOLDER [--name NAME]\n"
+    "      a starter issue to build on: a manifest, its table of contents, a logo\n"
+    "      and a picture, and the authoring guide as its articles; NAME (default\n"
+    "      \"My Issue\") is its name\n"
+    "  preview MANIFEST [READER OPTIONS...]\n"
+    "      build into a scratch folder and open the reader there (with the options\n"
+    "      given, as vx11 takes them); each save of a source builds again, and the\n"
+    "      reader shows the new issue at its next screen. A failed build keeps the\n"
+    "      last good one and shows its first error on the status line; all errors\n"
+    "      are written when the reader ends\n"
     "\n"
     "Exit status: 0 all well, 1 a problem was found or the command failed, 2 bad\n"
     "usage.\n"
@@ -64,9 +77,10 @@ constexpr const char* kBuildNotes =
 std::string HelpFor(const std::string& command) {
   if (command == "build") {
     return std::string("usage: vx11pack build MANIFEST -o ARCHIVE\n\n") + kManifestHelp +
-           kBuildNotes;
+           kBuildNotes + "\n" + kContentsHelp;
   }
-  return std::string(kUsage) + "\n" + kOverview + kManifestHelp + kBuildNotes;
+  return std::string(kUsage) + "\n" + kOverview + kManifestHelp + kBuildNotes + "\n" +
+         kContentsHelp;
 }
 
 struct Parsed {
@@ -76,6 +90,7 @@ struct Parsed {
   std::optional<std::string> font;
   std::optional<std::string> reader;
   std::optional<std::string> baseUrl;
+  std::optional<std::string> name;
   bool force = false;
   bool help = false;
   std::string error;
@@ -118,6 +133,8 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
       parsed.baseUrl = value("--base-url");
     } else if (command == "site" && Named(arg, "--reader")) {
       parsed.reader = value("--reader");
+    } else if (command == "new" && Named(arg, "--name")) {
+      parsed.name = value("--name");
     } else if (command == "verify" && Named(arg, "--require")) {
       if (auto names = value("--require")) parsed.required.push_back(*names);
     } else {
@@ -147,8 +164,19 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitOk;
   }
   if (command != "build" && command != "list" && command != "extract" && command != "verify" &&
-      command != "site") {
+      command != "site" && command != "new" && command != "preview") {
     return Usage(err, "unknown command '" + command + "'");
+  }
+  // Everything after the manifest is the reader's.
+  if (command == "preview") {
+    if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
+      if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        out << HelpFor(command);
+        return kExitOk;
+      }
+      return Usage(err, "preview takes a manifest, then the reader's options");
+    }
+    return Preview(args[1], std::vector<std::string>(args.begin() + 2, args.end()), err);
   }
   const Parsed parsed = ParseOptions(args, command);
   if (parsed.help) {
@@ -157,6 +185,10 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (!parsed.error.empty()) return Usage(err, parsed.error);
   const auto& operands = parsed.operands;
+  if (command == "new") {
+    if (operands.size() != 1) return Usage(err, "new takes one folder");
+    return New(operands[0], parsed.name.value_or(kStarterName), out, err);
+  }
   if (command == "build") {
     if (operands.size() != 1) return Usage(err, "build takes one manifest");
     if (!parsed.output) return Usage(err, "build needs -o ARCHIVE");

@@ -25,6 +25,18 @@ int Extract(const std::filesystem::path& archive, const std::vector<std::string>
 int Verify(const std::filesystem::path& archive, const std::vector<std::filesystem::path>& required,
            std::ostream& out, std::ostream& err);
 
+// A starter issue project in `folder`, named `name` (UTF-8, 1 to 15 characters of the code
+// page); its articles are the authoring guide.
+inline constexpr const char* kStarterName = "My Issue";
+int New(const std::filesystem::path& folder, const std::string& name, std::ostream& out,
+        std::ostream& err);
+
+// Builds into a scratch folder and runs the reader there with `readerOptions`, building again
+// whenever a source is saved; returns the reader's exit status. The errors of failed builds
+// go to `err` once the reader has ended.
+int Preview(const std::filesystem::path& manifest, const std::vector<std::string>& readerOptions,
+            std::ostream& err);
+
 // What `site` is told besides the archive and the folder.
 struct SiteOptions {
   int font = 4;                           // the reader's font 1..4 as the web font

@@ -1,6 +1,8 @@
 // vx11pack list: the directory with each entry's place, size and kind.
+#include <algorithm>
 #include <iomanip>
 
+#include "archive/contents_entry.h"
 #include "archive_checks.h"
 #include "commands.h"
 
@@ -23,7 +25,13 @@ int List(const std::filesystem::path& path, std::ostream& out, std::ostream& err
   out << "  #  " << PadRight("NAME", 12) << "      OFFSET        SIZE  KIND\n";
   for (const StoredEntry& entry : archive->parsed.entries) {
     const auto data = EntryData(archive->file, entry);
-    const char* kind = !data ? "outside the file" : LooksLikePcx(*data) ? "PCX" : "text";
+    const bool contents =
+        data && data->size() >= archive::kContentsMagic.size() &&
+        std::equal(archive::kContentsMagic.begin(), archive::kContentsMagic.end(), data->begin());
+    const char* kind = !data                 ? "outside the file"
+                       : LooksLikePcx(*data) ? "PCX"
+                       : contents            ? "contents"
+                                             : "text";
     out << std::setw(3) << entry.index << "  " << PadRight(Printable(entry.name), 12) << "  "
         << std::setw(10) << entry.offset << "  " << std::setw(10) << entry.size << "  " << kind
         << '\n';

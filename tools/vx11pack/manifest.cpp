@@ -3,7 +3,9 @@
 
 #include <map>
 
+#include "archive/contents_entry.h"
 #include "entry_names.h"
+#include "line_fields.h"
 #include "text/code_page.h"
 
 namespace vx11pack {
@@ -20,7 +22,9 @@ const char* const kManifestHelp =
     "  KIND  'article': PATH is UTF-8 text, stored scrambled line by line with CR LF;\n"
     "        'picture': PATH is a PCX file (stored as it is) or a 320x200 PNG\n"
     "        (converted to a 256-colour PCX: exact with at most 256 colours, else\n"
-    "        median cut).\n"
+    "        median cut);\n"
+    "        'contents': PATH is the table of contents as text, for the name\n"
+    "        TARTALOM.TOC only (see 'vx11pack build --help').\n"
     "  PATH  the rest of the line (it may hold spaces); a relative path starts at the\n"
     "        manifest's folder, an absolute one is taken as it is.\n"
     "\n"
@@ -30,32 +34,6 @@ const char* const kManifestHelp =
     "files.\n";
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Column of byte `offset` in `line`, counted in characters from 1.
-std::size_t ColumnAt(std::string_view line, std::size_t offset) {
-  std::size_t column = 1;
-  std::size_t pos = 0;
-  while (pos < offset && pos < line.size()) {
-    text::DecodeUtf8(line, pos);
-    ++column;
-  }
-  return column;
-}
-
-struct Field {
-  std::string_view text;
-  std::size_t offset = 0;
-};
-
-// The next blank-separated field at or after `pos`.
-Field NextField(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && IsBlank(line[pos])) ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && !IsBlank(line[pos])) ++pos;
-  return {line.substr(start, pos - start), start};
-}
 
 bool ParseName(std::string_view line, Field field, std::size_t lineNo, const std::string& file,
                Diagnostics& diagnostics, Bytes& name) {
@@ -132,10 +110,25 @@ std::vector<ManifestEntry> ParseManifest(std::string_view text, const std::strin
       entry.kind = EntryKind::Article;
     } else if (kindField.text == "picture") {
       entry.kind = EntryKind::Picture;
+    } else if (kindField.text == "contents") {
+      entry.kind = EntryKind::Contents;
+      if (ok && entry.nameText != archive::kContentsEntryName) {
+        diagnostics.Error(file, lineNo, ColumnAt(line, nameField.offset),
+                          std::string("the table of contents is stored as ") +
+                              archive::kContentsEntryName + ", not '" + entry.nameText + "'");
+        ok = false;
+      }
     } else {
+      // The table of contents is the exception, so the message names the two common kinds.
       diagnostics.Error(
           file, lineNo, ColumnAt(line, kindField.offset),
           "unknown kind '" + std::string(kindField.text) + "'; expected 'article' or 'picture'");
+      ok = false;
+    }
+    if (ok && entry.kind != EntryKind::Contents && entry.nameText == archive::kContentsEntryName) {
+      diagnostics.Error(file, lineNo, ColumnAt(line, nameField.offset),
+                        std::string("the name ") + archive::kContentsEntryName +
+                            " is the table of contents'; its kind is 'contents'");
       ok = false;
     }
     if (path.empty()) {

@@ -11,7 +11,8 @@
 
 namespace vx11pack {
 
-enum class EntryKind { Article, Picture };
+// Contents: the table of contents in its text form, stored under its one name.
+enum class EntryKind { Article, Picture, Contents };
 
 struct ManifestEntry {
   Bytes name;            // code-page bytes

@@ -56,8 +56,7 @@ Bytes Unscramble(std::span<const std::uint8_t> stored) {
 Bytes WriteArchive(const std::vector<NewEntry>& entries) {
   Bytes out(archive::ArchiveMagic.begin(), archive::ArchiveMagic.end());
   Put16(out, static_cast<std::uint16_t>(entries.size() ^ archive::CountKey));
-  std::uint32_t offset =
-      static_cast<std::uint32_t>(kHeaderSize + entries.size() * archive::kDirEntrySize);
+  auto offset = static_cast<std::uint32_t>(kHeaderSize + entries.size() * archive::kDirEntrySize);
   for (const NewEntry& entry : entries) {
     const std::size_t length = std::min(entry.name.size(), kMaxNameLength);
     const Bytes stored = Scramble(std::span(entry.name.data(), length));

@@ -61,11 +61,17 @@ std::unique_ptr<ReaderSession> ReaderSession::Open(const std::filesystem::path& 
   config.mousePresent = false;
   auto machine = std::make_unique<Machine>(std::move(config));
   Program& program = *machine->program;
+  std::string problem;
   try {
     archive::InitArchive(program);
+    problem = shell::ReadIssueContents(program);
   } catch (const platform::Halt& halt) {
     error = halt.kind == platform::HaltKind::Exit ? "not an archive the reader opens"
                                                   : HaltReason(halt);
+    return nullptr;
+  }
+  if (!problem.empty()) {
+    error = "its table of contents is damaged: " + problem;
     return nullptr;
   }
   program.settings.DisplayMode = 0;
@@ -80,6 +86,28 @@ const std::array<shell::MenuRow, 201>& ReaderSession::MenuTable() const {
 
 const settings::ColourScheme& ReaderSession::DefaultScheme() const {
   return machine_->program->settings.Scheme;
+}
+
+Bytes ReaderSession::IssueName() const {
+  const auto name = shell::IssueContentsOf(*machine_->program).name.View();
+  return Bytes(name.begin(), name.end());
+}
+
+std::vector<Bytes> ReaderSession::SeriesPictures(int position) const {
+  std::vector<Bytes> pictures;
+  const auto& contents = machine_->program->shell.Contents;
+  if (contents) {
+    for (const archive::ContentsSeries& series : contents->series) {
+      if (series.position != position) continue;
+      for (const auto& name : series.pictures)
+        pictures.emplace_back(name.View().begin(), name.View().end());
+      return pictures;
+    }
+  }
+  for (const char* name : {"ADD2.PCX", "ADD3.PCX", "ADD4.PCX", "ADD5.PCX"}) {
+    pictures.emplace_back(name, name + 8);
+  }
+  return pictures;
 }
 
 bool ReaderSession::HasEntry(std::span<const std::uint8_t> name) const {

@@ -35,6 +35,10 @@ class ReaderSession {
   // The colour scheme the reader starts with when there is no settings file, in colour mode.
   const settings::ColourScheme& DefaultScheme() const;
   bool HasEntry(std::span<const std::uint8_t> name) const;
+  // The issue's name, from its own table of contents or the built-in one; code-page bytes.
+  Bytes IssueName() const;
+  // What a picture-series row at `position` shows after its own picture.
+  std::vector<Bytes> SeriesPictures(int position) const;
   // The article's lines as the reader shows them (at most 80 characters each), or nothing
   // with the reason when the reader could not load it.
   std::optional<std::vector<Bytes>> ArticleLines(std::span<const std::uint8_t> name,

@@ -30,10 +30,10 @@ namespace {
 
 constexpr int kMainMenu = 1;
 constexpr const char* kIndexDescription =
-    "A Vexmorandil XI. lemezújság minden cikke és képe a weben, a szám saját betűivel és "
-    "színeivel, kereshetően.";
+    ": a lemezújság minden cikke és képe a weben, a szám saját betűivel és színeivel, "
+    "kereshetően.";
 constexpr const char* kSearchDescription =
-    "Keresés a Vexmorandil XI. lemezújság cikkeiben, ékezetekkel vagy nélkülük.";
+    "Keresés ékezetekkel vagy nélkülük a lemezújság cikkeiben: ";
 constexpr int kTablePositions = 100;  // the menus use positions 1..100
 
 std::string Utf8(std::span<const std::uint8_t> bytes) { return text::BytesToUtf8(bytes); }
@@ -133,8 +133,11 @@ class SiteBuilder {
     std::string tree;
     TreeHtml(root.children, 1, tree);
     Write("index.html",
-          AsBytes(IndexHtml(tree, options_.readerLink, Meta("index.html", kIndexDescription))));
-    Write("kereses.html", AsBytes(SearchHtml(Meta("kereses.html", kSearchDescription))));
+          AsBytes(IndexHtml(tree, options_.readerLink, IssueNameText(),
+                            Meta("index.html", IssueNameText() + kIndexDescription))));
+    Write("kereses.html",
+          AsBytes(SearchHtml(IssueNameText(),
+                             Meta("kereses.html", kSearchDescription + IssueNameText() + "."))));
     Write("kereses.js", AsBytes(SearchScript()));
     Write("kereses-index.js", AsBytes(search_.Script()));
     WriteFontAndStyle();
@@ -151,6 +154,8 @@ class SiteBuilder {
   }
 
  private:
+  std::string IssueNameText() const { return Utf8(reader_.IssueName()); }
+
   const shell::MenuRow& Row(int position) const {
     return reader_.MenuTable()[static_cast<std::size_t>(position)];
   }
@@ -179,8 +184,8 @@ class SiteBuilder {
           node.kind = NodeKind::Picture;
           node.pictures.push_back(target);
           if (row.Kind == shell::KindPictureSeries) {
-            for (const char* name : {"ADD2.PCX", "ADD3.PCX", "ADD4.PCX", "ADD5.PCX"}) {
-              node.pictures.push_back(AsBytes(name));
+            for (Bytes& name : reader_.SeriesPictures(position)) {
+              node.pictures.push_back(std::move(name));
             }
           }
           break;
@@ -340,6 +345,7 @@ class SiteBuilder {
       lines = std::vector<Bytes>{};
     }
     ArticleView view;
+    view.issueName = IssueNameText();
     view.title = node.title;
     view.lines = std::move(*lines);
     view.scheme = &reader_.DefaultScheme();
@@ -366,6 +372,7 @@ class SiteBuilder {
   void WritePicturePage(const Node& node, std::optional<PageLink> previous,
                         std::optional<PageLink> next, const PageLink& contents) {
     PictureView view;
+    view.issueName = IssueNameText();
     view.title = node.title;
     const std::size_t count = node.pictures.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -379,7 +386,7 @@ class SiteBuilder {
     view.previous = std::move(previous);
     view.next = std::move(next);
     view.contents = contents;
-    view.meta = Meta(node.file, "Kép a " + std::string(kIssueName) + " számából: " + node.title);
+    view.meta = Meta(node.file, "Kép: " + node.title + " – " + IssueNameText());
     if (!view.images.empty()) view.meta.image = view.images.front().file;
     search_.AddText(search_.AddPage(node.file, node.title), node.titleBytes);
     Write(node.file, AsBytes(PictureHtml(view)));

@@ -81,8 +81,8 @@ std::string DescriptionOf(const std::vector<Bytes>& lines, std::size_t limit) {
 }
 
 std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex,
-                     const PageMeta& meta) {
-  const std::string title = isIndex ? std::string(kIssueName) : titleUtf8 + " – " + kIssueName;
+                     const std::string& issueName, const PageMeta& meta) {
+  const std::string title = isIndex ? issueName : titleUtf8 + " – " + issueName;
   std::string html = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   html += "<title>" + EscapeHtml(title) + "</title>\n";
@@ -94,7 +94,7 @@ std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool
       "<meta property=\"og:title\" content=\"" + EscapeHtml(isIndex ? title : titleUtf8) + "\">\n";
   html += std::string("<meta property=\"og:type\" content=\"") + (isIndex ? "website" : "article") +
           "\">\n";
-  html += "<meta property=\"og:site_name\" content=\"" + std::string(kIssueName) + "\">\n";
+  html += "<meta property=\"og:site_name\" content=\"" + EscapeHtml(issueName) + "\">\n";
   html += "<meta property=\"og:locale\" content=\"hu_HU\">\n";
   if (meta.baseUrl && !meta.file.empty()) {
     const std::string address = *meta.baseUrl + (meta.file == "index.html" ? "" : meta.file);
@@ -107,7 +107,7 @@ std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool
   }
   html += "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n";
   html += "<link rel=\"stylesheet\" href=\"vx11.css\">\n</head>\n<body>\n";
-  html += "<header><a href=\"index.html\">" + std::string(kIssueName) +
+  html += "<header><a href=\"index.html\">" + EscapeHtml(issueName) +
           "</a><a href=\"kereses.html\">Keresés</a>";
   if (meta.reader) {
     html += "<a class=\"reader-link\" href=\"" + EscapeHtml(*meta.reader) + "\">Az olvasóban</a>";
@@ -128,7 +128,7 @@ std::string ArticleHtml(const ArticleView& view) {
   if (view.picture) body += Figure(*view.picture, "");
   body += Pager(view.previous, view.contents, view.next);
   body += "<script src=\"tordeles.js\"></script>\n<script src=\"cikk.js\"></script>\n";
-  return PageHtml(view.title, body, false, view.meta);
+  return PageHtml(view.title, body, false, view.issueName, view.meta);
 }
 
 std::string PictureHtml(const PictureView& view) {
@@ -137,22 +137,22 @@ std::string PictureHtml(const PictureView& view) {
     body += Figure(image, view.images.size() > 1 ? image.alt : "");
   }
   body += Pager(view.previous, view.contents, view.next);
-  return PageHtml(view.title, body, false, view.meta);
+  return PageHtml(view.title, body, false, view.issueName, view.meta);
 }
 
 std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink,
-                      const PageMeta& meta) {
-  std::string body = "<h1>" + std::string(kIssueName) + "</h1>\n";
+                      const std::string& issueName, const PageMeta& meta) {
+  std::string body = "<h1>" + EscapeHtml(issueName) + "</h1>\n";
   if (readerLink) {
     body += "<p class=\"reader-link\"><a href=\"" + EscapeHtml(*readerLink) +
             "\">Az újság az interaktív olvasóban</a></p>\n";
   }
   // The main menu is menu 1: its rows link back to it as to any other menu.
   body += "<nav class=\"toc\" id=\"menu-1\" aria-label=\"Tartalom\">\n" + tree + "</nav>\n";
-  return PageHtml(kIssueName, body, true, meta);
+  return PageHtml(issueName, body, true, issueName, meta);
 }
 
-std::string SearchHtml(const PageMeta& meta) {
+std::string SearchHtml(const std::string& issueName, const PageMeta& meta) {
   std::string body = "<h1>Keresés</h1>\n";
   body += "<form class=\"search\" id=\"search\" role=\"search\" action=\"kereses.html\">";
   body += "<label for=\"q\">Szavak:</label><input id=\"q\" name=\"q\" type=\"search\" ";
@@ -162,7 +162,7 @@ std::string SearchHtml(const PageMeta& meta) {
   body += "<ol id=\"results\" class=\"results\"></ol>\n";
   body += "<noscript><p>A kereséshez JavaScript kell.</p></noscript>\n";
   body += "<script src=\"kereses-index.js\"></script>\n<script src=\"kereses.js\"></script>\n";
-  return PageHtml("Keresés", body, false, meta);
+  return PageHtml("Keresés", body, false, issueName, meta);
 }
 
 std::string RobotsText(const std::optional<std::string>& baseUrl) {

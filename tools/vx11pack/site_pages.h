@@ -11,6 +11,7 @@
 
 namespace vx11pack {
 
+// The name of an issue without a table of contents of its own.
 inline constexpr const char* kIssueName = "Vexmorandil XI.";
 
 // A link to another page of the site.
@@ -44,7 +45,7 @@ std::string DescriptionOf(const std::vector<Bytes>& lines, std::size_t limit = 1
 // tags, icon and style sheet, the header with the way back to the contents, to the search and
 // (when beside it) to the reader.
 std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex,
-                     const PageMeta& meta = {});
+                     const std::string& issueName = kIssueName, const PageMeta& meta = {});
 
 struct ArticleView {
   std::string title;         // UTF-8
@@ -52,7 +53,8 @@ struct ArticleView {
   const settings::ColourScheme* scheme = nullptr;
   std::optional<PictureImage> picture;
   std::optional<PageLink> previous, next;
-  PageLink contents;  // the article's menu in the contents
+  PageLink contents;                   // the article's menu in the contents
+  std::string issueName = kIssueName;  // UTF-8
   PageMeta meta;
 };
 std::string ArticleHtml(const ArticleView& view);
@@ -62,6 +64,7 @@ struct PictureView {
   std::vector<PictureImage> images;  // one, or the pictures of a series in order
   std::optional<PageLink> previous, next;
   PageLink contents;
+  std::string issueName = kIssueName;  // UTF-8
   PageMeta meta;
 };
 std::string PictureHtml(const PictureView& view);
@@ -69,9 +72,9 @@ std::string PictureHtml(const PictureView& view);
 // `tree` is the contents' nested list, ready made; `readerLink` the interactive reader's
 // address when it is deployed beside the site.
 std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink,
-                      const PageMeta& meta = {});
+                      const std::string& issueName = kIssueName, const PageMeta& meta = {});
 
-std::string SearchHtml(const PageMeta& meta = {});
+std::string SearchHtml(const std::string& issueName = kIssueName, const PageMeta& meta = {});
 
 // robots.txt: everything may be read; the sitemap's address when the site has one.
 std::string RobotsText(const std::optional<std::string>& baseUrl);

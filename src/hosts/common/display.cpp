@@ -99,7 +99,7 @@ bool DrawCell(const TextContext& context, int cell, Frame& frame) {
   const int x0 = (cell % 80) * kCellWidth;
   const int y0 = (cell / 80) * kCellHeight;
   for (int y = 0; y < kCellHeight; ++y) {
-    std::uint16_t bits = static_cast<std::uint16_t>(font[ch * 16 + y] << 1);
+    auto bits = static_cast<std::uint16_t>(font[ch * 16 + y] << 1);
     if (lineGraphics) bits |= (bits >> 1) & 1;  // the ninth dot repeats the eighth
     if (look.underline && y == kUnderlineLine) bits = 0x1FF;
     if (!foreShown) bits = 0;

@@ -36,11 +36,15 @@ Options (a value follows '=' or comes as the next word: --dir FOLDER):
   --script=FILE     the headless host's script (- for standard input)
   --adapter=vga|mono  the display adapter (default vga)
   --no-mouse        no mouse driver
+  --mouse           the mouse in the terminal also under GNU screen (which then
+                    holds Esc back until the next key)
   --ask             ask the three questions of the first start again
   --graphics=auto|halfblock|sixel|kitty
                     how the terminal draws pictures (default auto: kitty or
                     sixel graphics where the terminal has them, otherwise half
                     blocks)
+  --colours=8|256|direct
+                    the terminal's colours (default: what it says it shows)
   --printer=PATH|"|COMMAND"
                     where printouts go (default VX11.PRN in the issue folder);
                     |lp pipes each printout to lp
@@ -50,6 +54,8 @@ Options (a value follows '=' or comes as the next word: --dir FOLDER):
   --dir=FOLDER      the issue folder (default: the current folder when it holds
                     VX11.DAT, otherwise the installed sample issue); a leading
                     ~ is the home folder, also in --dir=~/issue
+  --reload-archive  show VX11.DAT anew at the next screen whenever it is
+                    rebuilt (vx11pack preview starts the reader so)
   -h, --help        this text
   -V, --version     the version
 
@@ -152,8 +158,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.config.parameters.emplace_back(arg);  // the program's own letters
     } else if (arg == "--no-mouse") {
       options.config.mousePresent = false;
+      options.mouseAsked = false;
+    } else if (arg == "--mouse") {
+      options.config.mousePresent = true;
+      options.mouseAsked = true;
+    } else if (auto v = Value("--colours")) {
+      if (*v != "8" && *v != "256" && *v != "direct") {
+        return Bad("unknown colours " + Quoted(*v) + " (8, 256 or direct)");
+      }
+      options.colours = *v;
     } else if (arg == "--ask") {
       options.config.askAgain = true;
+    } else if (arg == "--reload-archive") {
+      options.config.reloadArchive = true;
     } else if (auto v = Value("--frontend")) {
       if (*v == "sdl") {
         options.frontend = Frontend::Window;
@@ -201,7 +218,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (tookNext) ++i;
   }
-  if (options.frontend == Frontend::Automatic && !options.graphics.empty()) {
+  if (options.frontend == Frontend::Automatic &&
+      (!options.graphics.empty() || !options.colours.empty())) {
     options.frontend = Frontend::Terminal;
   }
   if (options.frontend == Frontend::Headless && options.script.empty()) {
@@ -212,6 +230,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (options.frontend != Frontend::Terminal && !options.graphics.empty()) {
     return Bad("--graphics is for the terminal frontend");
+  }
+  if (options.frontend != Frontend::Terminal && !options.colours.empty()) {
+    return Bad("--colours is for the terminal frontend");
   }
   return result;
 }

@@ -15,6 +15,8 @@ struct Options {
   Frontend frontend = Frontend::Automatic;
   std::string script;                // the headless host's script ("-" for standard input)
   std::string graphics;              // how the terminal draws pictures; empty for its own choice
+  std::string colours;               // the terminal's colours ("8", "256", "direct"); empty: found
+  bool mouseAsked = false;           // --mouse: the mouse also where the terminal may hold Esc
   bool directoryGiven = false;       // --dir was on the command line
   bool printerCharsetGiven = false;  // --printer-charset was on the command line
   platform::PcConfig config;

@@ -17,6 +17,8 @@ SdlHost::SdlHost(Window& window, std::filesystem::path screenshotFolder, ClockSo
 namespace {
 // The bell's flash: long enough to be seen, short enough not to hide the page.
 constexpr auto kFlashLength = std::chrono::milliseconds(120);
+// A notice in the title bar: long enough to be read.
+constexpr auto kNoticeLength = std::chrono::seconds(4);
 }  // namespace
 
 void SdlHost::StartFlash() {
@@ -37,6 +39,17 @@ std::optional<platform::Clock::time_point> SdlHost::FlashEnd() const {
   return end;
 }
 
+void SdlHost::ShowNotice(const std::string& notice) {
+  window_.ShowNotice(notice);
+  noticeUntil_ = clock_() + kNoticeLength;
+}
+
+void SdlHost::EndNotice() {
+  if (!noticeUntil_ || clock_() < *noticeUntil_) return;
+  window_.ShowNotice("");
+  noticeUntil_.reset();
+}
+
 void SdlHost::EndBell() {
   tone_.Settle(platform::Clock::now());
   if (flashSince_ && clock_() >= *flashSince_ + kFlashLength) {
@@ -48,6 +61,7 @@ void SdlHost::EndBell() {
 void SdlHost::Present(const platform::Pc& pc) {
   if (input_.BellRang(pc) > 0) StartFlash();
   EndBell();
+  EndNotice();
   if (const auto options = frame_.Due(pc)) {
     if (frame_.OnlyPhasesTurned(pc) && !shown_.phaseCells.empty()) {
       // A blink phase turned on the same page: only its blinking cells and the cursor change.
@@ -88,6 +102,7 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     std::optional<platform::Clock::time_point> wakeAt;
     if (wake.kind != hosts::WakeKind::InputOnly) wakeAt = wake.at;
     if (const auto end = FlashEnd()) wakeAt = wakeAt ? std::min(*wakeAt, *end) : *end;
+    if (noticeUntil_) wakeAt = wakeAt ? std::min(*wakeAt, *noticeUntil_) : *noticeUntil_;
     int timeout = -1;  // until an event
     if (wakeAt) {
       const auto now = clock_();
@@ -105,6 +120,7 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     }
     const auto now = clock_();
     EndBell();
+    EndNotice();
     if (needsDraw_ && frame_.HaveFrame()) {
       window_.Draw(flashSince_.has_value());
       needsDraw_ = false;
@@ -118,10 +134,13 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
 bool SdlHost::HandleKeyDown(platform::Pc& pc, const SDL_Keysym& keysym) {
   switch (WindowActionFor(keysym)) {
     case WindowAction::Screenshot:
+      // Said in the title bar, where a window's user looks, and on standard error.
       if (const auto path = TakeScreenshot(pc, screenshotFolder_)) {
         std::fprintf(stderr, "vx11: screenshot %s\n", path->filename().c_str());
+        ShowNotice("screenshot " + path->string());
       } else {
         std::fprintf(stderr, "vx11: cannot write a screenshot in %s\n", screenshotFolder_.c_str());
+        ShowNotice("cannot write a screenshot in " + screenshotFolder_.string());
       }
       return false;
     case WindowAction::ToggleFullscreen:

@@ -51,6 +51,9 @@ class SdlHost : public platform::Host {
   void MoveMouse(platform::Pc& pc, int windowX, int windowY);
   void Button(platform::Pc& pc, platform::MouseButton button, bool down);
   void StartFlash();
+  // A notice in the title bar for a moment (where F12 wrote its screenshot).
+  void ShowNotice(const std::string& notice);
+  void EndNotice();
   // The flash's end while one shows, or the tone's while one plays.
   std::optional<platform::Clock::time_point> FlashEnd() const;
   void EndBell();
@@ -70,6 +73,7 @@ class SdlHost : public platform::Host {
   int tones_ = 0;
   BellTone tone_;
   std::optional<platform::Clock::time_point> flashSince_;
+  std::optional<platform::Clock::time_point> noticeUntil_;
 };
 
 }  // namespace sdl

@@ -279,6 +279,13 @@ bool Window::DrawPhases() {
   return true;
 }
 
+void Window::ShowNotice(const std::string& notice) {
+  const std::string title = notice.empty() ? std::string(kTitle) : kTitle + (" - " + notice);
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+std::string Window::Title() const { return SDL_GetWindowTitle(window_); }
+
 void Window::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -43,6 +43,10 @@ class Window {
   void ToOutput(int& x, int& y) const;
   // The desktop's pointer is hidden while it is over the picture.
   void SetPointerOverPicture(bool over);
+  // A short notice beside the window's name in its title bar (where a screenshot went); none
+  // puts the name back alone.
+  void ShowNotice(const std::string& notice);
+  std::string Title() const;
 
  private:
   Window() = default;

@@ -149,6 +149,20 @@ std::size_t EscapeSequenceLength(std::string_view bytes) {
   return 0;
 }
 
+std::optional<Key> WithAlt(Key key) {
+  for (int named = static_cast<int>(NamedKey::Enter); named <= static_cast<int>(NamedKey::F12);
+       ++named) {
+    for (const Modifiers mods : {Modifiers{}, Modifiers{.shift = true}, Modifiers{.ctrl = true},
+                                 Modifiers{.shift = true, .ctrl = true}}) {
+      const Key found = platform::PcKey(static_cast<NamedKey>(named), mods);
+      if (found.character != key.character || found.scan != key.scan) continue;
+      return platform::PcKey(static_cast<NamedKey>(named),
+                             {.shift = mods.shift, .ctrl = mods.ctrl, .alt = true});
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Key> KeyFromCharacterCode(int code, Modifiers mods) {
   switch (code) {
     case 13:

@@ -21,6 +21,10 @@ std::size_t EscapeSequenceLength(std::string_view bytes);
 // no key (mouse reports, focus reports) or that no terminal sends for a key the PC has.
 std::optional<platform::Key> KeyFromEscapeSequence(std::string_view sequence);
 
+// The same key with Alt held as well (a key sequence after an ESC, as rxvt sends Alt+F1); none
+// for a key that has no Alt form of its own.
+std::optional<platform::Key> WithAlt(platform::Key key);
+
 // The key for a character code with modifiers, as the CSI u and modifyOtherKeys forms report it.
 std::optional<platform::Key> KeyFromCharacterCode(int code, platform::Modifiers mods);
 

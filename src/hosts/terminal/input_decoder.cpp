@@ -27,6 +27,19 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;  // a stray continuation byte or an invalid lead
 }
 
+// Alt+0 .. Alt+9 from a terminal that sends Alt as the eighth bit (xterm's default): the digit
+// with 80h added, as that character in UTF-8 ("±" for Alt+1) or as the raw byte. The digit and
+// the bytes used; none for anything else. The reader asks for none of "°±²³´µ¶·¸¹" as text.
+std::optional<std::pair<std::uint8_t, std::size_t>> EighthBitDigit(std::string_view bytes) {
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first >= 0xB0 && first <= 0xB9) return std::make_pair(first - 0x80, std::size_t{1});
+  if (first == 0xC2 && bytes.size() >= 2) {
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    if (second >= 0xB0 && second <= 0xB9) return std::make_pair(second - 0x80, std::size_t{2});
+  }
+  return std::nullopt;
+}
+
 // The key a single byte below 80h types, with Alt when it came after an ESC.
 std::optional<Key> KeyFromByte(unsigned char byte, bool alt) {
   const Modifiers plain{.alt = alt};
@@ -102,6 +115,54 @@ std::optional<TerminalReport> ReportFromSequence(std::string_view sequence) {
   return std::nullopt;
 }
 
+// Hex pairs to bytes, as XTGETTCAP writes names and values; none when they are not hex pairs.
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]), low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(high * 16 + low));
+  }
+  return bytes;
+}
+
+// The terminal's answer in a device control string (its body, between ESC P and ST).
+std::optional<TerminalReport> ReportFromDcs(std::string_view body) {
+  TerminalReport report;
+  if (body.substr(0, 2) == ">|") {
+    report.kind = TerminalReport::Kind::Version;
+    report.text = std::string(body.substr(2));
+    return report;
+  }
+  if (body.substr(0, 3) != "1+r") return std::nullopt;  // 0+r: the terminal lacks it
+  const std::string_view pair = body.substr(3);
+  const std::size_t equals = pair.find('=');
+  const auto name = FromHex(pair.substr(0, equals));
+  const auto value =
+      equals == std::string_view::npos ? std::string() : FromHex(pair.substr(equals + 1));
+  if (!name || !value) return std::nullopt;
+  report.kind = TerminalReport::Kind::Capability;
+  report.name = *name;
+  report.text = *value;
+  return report;
+}
+
+// The answers to XTGETTCAP and XTVERSION start so: ESC P, then 0, 1 or >.
+bool StartsAnswerString(std::string_view bytes) {
+  return bytes.size() >= 3 && bytes[1] == 'P' &&
+         (bytes[2] == '0' || bytes[2] == '1' || bytes[2] == '>');
+}
+
+// Longer strings are no answer of the terminal's: dropped.
+constexpr std::size_t kLongestAnswer = 512;
+
 }  // namespace
 
 InputDecoder::InputDecoder(const std::vector<KeyBinding>& bindings) {
@@ -168,6 +229,29 @@ std::size_t InputDecoder::DecodeOne(std::string_view bytes, bool expired,
       return 1;
     }
     if (bytes[1] == '[' || bytes[1] == 'O') return DecodeSequence(bytes, expired, out);
+    if (StartsAnswerString(bytes)) {
+      const std::size_t end = bytes.find("\x1b\\", 2);
+      if (end != std::string_view::npos) {
+        if (auto report = ReportFromDcs(bytes.substr(2, end - 2))) out.emplace_back(*report);
+        return end + 2;
+      }
+      if (bytes.size() > kLongestAnswer) return bytes.size();
+      if (!expired) return 0;  // the rest of the answer is on its way
+    }
+    if (bytes[1] == kEsc && bytes.size() == 2 && !expired) return 0;  // what follows decides
+    if (bytes[1] == kEsc && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
+      // An ESC before a key's sequence is Alt, as rxvt sends Alt+F1 (ESC ESC [ 1 1 ~).
+      std::vector<InputEvent> inner;
+      const std::size_t used = DecodeSequence(bytes.substr(1), expired, inner);
+      if (used == 0) return 0;
+      for (InputEvent& event : inner) {
+        if (auto* key = std::get_if<Key>(&event)) {
+          if (const auto alt = WithAlt(*key)) *key = *alt;
+        }
+        out.push_back(std::move(event));
+      }
+      return used + 1;
+    }
     if (bytes[1] == kEsc) {  // Esc pressed twice: the first stands alone
       out.emplace_back(platform::PcKey(NamedKey::Esc, {}));
       return 1;
@@ -179,6 +263,10 @@ std::size_t InputDecoder::DecodeOne(std::string_view bytes, bool expired,
   if (lead < 0x80) {
     if (const auto key = KeyFromByte(lead, alt)) out.emplace_back(*key);
     return prefix + 1;
+  }
+  if (const auto digit = EighthBitDigit(bytes.substr(prefix))) {
+    out.emplace_back(platform::CharacterKey(digit->first, {.alt = true}));
+    return prefix + digit->second;
   }
   const std::size_t length = Utf8Length(lead);
   if (bytes.size() - prefix < length) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -21,11 +22,15 @@ struct MouseEvent {
 };
 
 // An answer the terminal sends when asked: its primary device attributes (CSI ? Ps ; ... c,
-// the answer to CSI c) or its cell size in pixels (CSI 6 ; height ; width t, to CSI 16 t).
+// the answer to CSI c), its cell size in pixels (CSI 6 ; height ; width t, to CSI 16 t), one of
+// its capabilities (DCS 1 + r NAME = VALUE ST, both in hex, to XTGETTCAP) or its name and
+// version (DCS > | TEXT ST, to XTVERSION).
 struct TerminalReport {
-  enum class Kind : std::uint8_t { DeviceAttributes, CellSize };
+  enum class Kind : std::uint8_t { DeviceAttributes, CellSize, Capability, Version };
   Kind kind = Kind::DeviceAttributes;
   std::vector<int> values;  // the parameters in order (for the cell size: height, width)
+  std::string name{};       // a capability's name
+  std::string text{};       // a capability's value, or the name and version
   bool operator==(const TerminalReport&) const = default;
 };
 

@@ -10,8 +10,29 @@
 namespace terminal {
 
 PageOrigin CentrePage(int terminalWidth, int terminalHeight) {
-  return {std::max(0, (terminalWidth - kPageColumns) / 2),
-          std::max(0, (terminalHeight - kPageRows) / 2)};
+  const int top = terminalHeight == kShortRows ? -1 : std::max(0, (terminalHeight - kPageRows) / 2);
+  return {std::max(0, (terminalWidth - kPageColumns) / 2), top};
+}
+
+std::string PageTitle(std::span<const std::uint8_t> page) {
+  std::u32string row;
+  for (int column = 0; column < kPageColumns; ++column) {
+    char32_t ch = text::ToUnicode(page[column * 2]);
+    if (page[column * 2] == 0 || ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U' ';
+    row.push_back(ch);
+  }
+  std::string title;
+  std::size_t blanks = 0;
+  for (const char32_t ch : row) {
+    if (ch == U' ') {
+      ++blanks;
+      continue;
+    }
+    if (!title.empty()) title += blanks >= 2 ? " \u2014 " : (blanks == 1 ? " " : "");
+    blanks = 0;
+    text::AppendUtf8(title, ch);
+  }
+  return title;
 }
 
 Cell PageCell(std::uint8_t ch, std::uint8_t attr) {
@@ -29,6 +50,7 @@ void ComposeTextPage(std::span<const std::uint8_t> page, int pointerCell, PageOr
   std::fill(grid.cells.begin(), grid.cells.end(), Cell{});
   for (int row = 0; row < kPageRows; ++row) {
     const int y = origin.top + row;
+    if (y < 0) continue;  // the first row of a 24-row terminal's page, shown in its title
     if (y >= grid.height) break;
     for (int column = 0; column < kPageColumns; ++column) {
       const int x = origin.left + column;
@@ -59,7 +81,7 @@ void ComposeTextPage(std::span<const std::uint8_t> page, int pointerCell, PageOr
 void ComposeTooSmall(Grid& grid) {
   std::fill(grid.cells.begin(), grid.cells.end(), Cell{});
   const std::string lines[] = {
-      "vx11 needs a terminal of at least 80 x 25.",
+      "vx11 needs a terminal of at least 80 x 24.",
       "This one is " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
           ": please make it larger.",
       "(Ctrl+C leaves.)",

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "hosts/terminal/grid.h"
 
@@ -17,7 +18,16 @@ struct PageOrigin {
   int top = 0;
 };
 
+// A terminal of exactly 24 rows (every terminal's default) shows the page's rows 2 to 25: the
+// page's top row, its title bar, goes to the terminal's title instead (PageTitle).
+inline constexpr int kShortRows = kPageRows - 1;
+
+// Where the page goes: centred; at 24 rows its first row is above the terminal (top is -1).
 PageOrigin CentrePage(int terminalWidth, int terminalHeight);
+
+// The page's first row as a terminal title: through the code page, without control characters,
+// trimmed, each gap of two or more blanks shown as " — " (the name, an article's title).
+std::string PageTitle(std::span<const std::uint8_t> page);
 
 // The mouse pointer's cell colours: foreground and background swapped, blink and intensity kept.
 constexpr std::uint8_t PointerAttribute(std::uint8_t attr) {
@@ -33,7 +43,7 @@ Cell PageCell(std::uint8_t ch, std::uint8_t attr);
 void ComposeTextPage(std::span<const std::uint8_t> page, int pointerCell, PageOrigin origin,
                      Grid& grid);
 
-// A notice, centred, asking for a terminal of at least 80 x 25.
+// A notice, centred, asking for a terminal of at least 80 x 24.
 void ComposeTooSmall(Grid& grid);
 
 }  // namespace terminal

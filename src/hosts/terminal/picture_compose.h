@@ -20,9 +20,16 @@ struct PictureArea {
 // The largest 4:3 area that fits; `cellAspect` is a cell's height over its width (about 2).
 PictureArea FitPicture(int terminalWidth, int terminalHeight, double cellAspect);
 
+// The colours a terminal gives half blocks: any (true colour, 256, 16), or eight, where only
+// the foreground can be bright (as bold) and the background is one of the eight dark ones.
+enum class HalfBlockColours : std::uint8_t { Any, Eight };
+
 // Fills `grid`: the picture in its area, black around it. Each sample is the average of the
-// pixels it covers.
+// pixels it covers. In eight colours each cell takes the pair of DOS colours, and the glyph
+// (upper or lower half, full block, blank), that show both its samples best, with the error
+// carried on to the next samples (damped), so gradients dither instead of banding.
 void ComposePicture(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> dac,
-                    double cellAspect, Grid& grid);
+                    double cellAspect, Grid& grid,
+                    HalfBlockColours colours = HalfBlockColours::Any);
 
 }  // namespace terminal

@@ -12,6 +12,12 @@ struct TerminalOptions {
   // where the terminal announces them, half blocks otherwise), "halfblock", "sixel" or "kitty".
   // Sixels and kitty graphics need a build with libchafa; without it pictures are half blocks.
   std::string graphics = "auto";
+  // The terminal's colours: "8", "256" or "direct"; empty for what COLORTERM, the terminal's
+  // description and the terminal's own answers say.
+  std::string colours;
+  // --mouse: mouse reports also under GNU screen, which holds a lone ESC back while they are on
+  // (there the mouse is otherwise left off).
+  bool mouseAsked = false;
 };
 
 // Takes the terminal, runs the reader, gives the terminal back, then writes the run-time error

@@ -28,6 +28,12 @@ class ScreenWriter {
   // makes `shown` equal to `target`.
   void Update(Grid& shown, const Grid& target, std::string& out);
 
+  // The terminal's colours, found out after the start: the pen is set afresh.
+  void SetDepth(ColourDepth depth) {
+    config_.depth = depth;
+    pen_.reset();
+  }
+  ColourDepth Depth() const { return config_.depth; }
   // Moves the cursor to a cell, 0-based.
   void MoveTo(int x, int y, std::string& out);
 

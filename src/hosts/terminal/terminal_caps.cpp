@@ -14,6 +14,8 @@ namespace {
 
 std::string StringCap(const char* name) {
   const char* value = tigetstr(name);
+  // terminfo marks a capability of another type with (char*)-1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }

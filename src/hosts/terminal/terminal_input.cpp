@@ -1,14 +1,13 @@
-// The host's input side: waiting in ppoll() for the terminal or a signal until the Pc's deadline,
-// and handing keys and mouse reports to the Pc in an order it can follow.
-#include <poll.h>
+// Reading and decoding the terminal's bytes, and handing keys and mouse reports to the Pc.
+#include "hosts/terminal/terminal_input.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
-#include "hosts/terminal/picture_compose.h"
-#include "hosts/terminal/signals.h"
-#include "hosts/terminal/terminal_host.h"
+#include "platform/mouse_space.h"
 #include "platform/pc_keys.h"
 
 namespace terminal {
@@ -17,17 +16,27 @@ namespace {
 
 using platform::Clock;
 
+std::chrono::milliseconds EscapeDelayFromEnvironment() {
+  // ESCDELAY as curses programs know it; a short default, since Esc is a key the reader uses.
+  int ms = 25;
+  if (const char* value = std::getenv("ESCDELAY")) {
+    char* end = nullptr;
+    const long parsed = std::strtol(value, &end, 10);
+    if (end != value && parsed >= 0) ms = static_cast<int>(std::min(parsed, 2000L));
+  }
+  return std::chrono::milliseconds(ms);
+}
+
 }  // namespace
 
-void TerminalHost::ReadInput() {
+TerminalInput::TerminalInput(const std::vector<KeyBinding>& keys, FrameTrace& trace)
+    : decoder_(keys), escapeDelay_(EscapeDelayFromEnvironment()), trace_(trace) {}
+
+bool TerminalInput::Read(int fd) {
   char buffer[4096];
-  const ssize_t n = ::read(session_->Fd(), buffer, sizeof buffer);
-  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-    session_->MarkGone();  // the terminal hung up
-    closePending_ = true;
-    return;
-  }
-  if (n < 0) return;
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return false;
+  if (n < 0) return true;
   std::vector<InputEvent> decoded;
   decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), decoded);
   if (decoder_.HasPartial()) {
@@ -38,81 +47,61 @@ void TerminalHost::ReadInput() {
   const bool typed = std::any_of(decoded.begin(), decoded.end(), [](const InputEvent& event) {
     return !std::holds_alternative<TerminalReport>(event);
   });
-  if (typed && !inputTime_) inputTime_ = Clock::now();
+  if (typed) trace_.InputArrived();
+  events_.insert(events_.end(), decoded.begin(), decoded.end());
+  return true;
+}
+
+void TerminalInput::ExpireEscape(Clock::time_point now) {
+  if (!escapeDeadline_ || now < *escapeDeadline_) return;
+  std::vector<InputEvent> decoded;
+  decoder_.Expire(decoded);
+  escapeDeadline_.reset();
+  if (!decoded.empty()) trace_.InputArrived();
   events_.insert(events_.end(), decoded.begin(), decoded.end());
 }
 
-void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
-  HandleSignals();
-  if (closePending_) {
-    pc.RequestClose();
-    return;
+std::vector<TerminalReport> TerminalInput::TakeReports() {
+  std::vector<TerminalReport> reports;
+  for (auto it = events_.begin(); it != events_.end();) {
+    if (auto* report = std::get_if<TerminalReport>(&*it)) {
+      reports.push_back(std::move(*report));
+      it = events_.erase(it);
+    } else {
+      ++it;
+    }
   }
-  if (input_.StartWait(pc, Clock::now(), TakeEvents(pc))) return;
-
-  // The terminal blinks and shows the cursor itself: once the reader only waits for input,
-  // nothing here changes before input comes.
-  const hosts::Wake wake = input_.Plan(pc, deadline, nullptr);
-  std::optional<Clock::time_point> wakeAt;
-  if (wake.kind != hosts::WakeKind::InputOnly) wakeAt = wake.at;
-  if (escapeDeadline_) wakeAt = wakeAt ? std::min(*wakeAt, *escapeDeadline_) : *escapeDeadline_;
-  timespec timeout{};
-  if (wakeAt) {
-    const auto wait = std::max(*wakeAt - Clock::now(), Clock::duration::zero());
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-    timeout = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-  }
-  pollfd fds[2] = {{session_->Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-  const nfds_t count = (fds[1].fd >= 0 && !session_->Gone()) ? 2 : 1;
-  if (session_->Gone()) fds[0].fd = -1;
-  const int ready = ::ppoll(fds, count, wakeAt ? &timeout : nullptr, nullptr);
-  if (ready > 0 && fds[0].revents != 0) ReadInput();
-  if (escapeDeadline_ && Clock::now() >= *escapeDeadline_) {
-    std::vector<InputEvent> decoded;
-    decoder_.Expire(decoded);
-    escapeDeadline_.reset();
-    if (!decoded.empty() && !inputTime_) inputTime_ = Clock::now();
-    events_.insert(events_.end(), decoded.begin(), decoded.end());
-  }
-  HandleSignals();
-  if (closePending_) {
-    pc.RequestClose();
-    return;
-  }
-  input_.EndWait(pc, Clock::now(), TakeEvents(pc));
+  return reports;
 }
 
-bool TerminalHost::TakeEvents(platform::Pc& pc) {
-  bool fed = false;
-  const bool tooSmall = TooSmall(pc);
-  for (const InputEvent& event : events_) {
-    if (const auto* report = std::get_if<TerminalReport>(&event)) {
-      TakeReport(*report);  // an answer that came after the start's wait
+EventsTaken TerminalInput::TakeEvents(platform::Pc& pc, const PointerMap& map, bool tooSmall) {
+  EventsTaken taken;
+  for (InputEvent& event : events_) {
+    if (auto* report = std::get_if<TerminalReport>(&event)) {
+      taken.reports.push_back(std::move(*report));  // an answer that came after the start's wait
       continue;
     }
+    taken.gave = true;
     if (const auto* key = std::get_if<platform::Key>(&event)) {
       if (!tooSmall) {
-        input_.Key(*key);
+        rules_.Key(*key);
       } else if (key->character == 3) {
-        closePending_ = true;  // Ctrl+C leaves while the page cannot be shown
-        pc.RequestClose();
+        taken.closeAsked = true;  // Ctrl+C leaves while the page cannot be shown
       }
-      fed = true;
       continue;
     }
-    if (!tooSmall) ApplyMouse(pc, std::get<MouseEvent>(event));
-    fed = true;
+    if (!tooSmall) ApplyMouse(pc, std::get<MouseEvent>(event), map);
   }
   events_.clear();
-  return fed;
+  return taken;
 }
 
-void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
+void TerminalInput::ApplyMouse(platform::Pc& pc, const MouseEvent& event, const PointerMap& map) {
   if (event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown) {
     // The wheel scrolls as the arrow keys do, in text mode only: in a picture a key would
     // leave it.
     if (!pc.IsGraphicsMode()) {
-      input_.Key(platform::PcKey(
+      rules_.Key(platform::PcKey(
           event.action == MouseAction::WheelUp ? platform::NamedKey::Up : platform::NamedKey::Down,
           {}));
     }
@@ -123,39 +112,37 @@ void TerminalHost::ApplyMouse(platform::Pc& pc, const MouseEvent& event) {
   platform::MousePoint place;
   bool inside;
   if (pc.IsGraphicsMode()) {
-    const PictureArea area = ShownPictureArea();
+    const PictureArea& area = map.picture;
     const int column = event.column - 1 - area.left;
     const int row = event.row - 1 - area.top;
     inside = column >= 0 && column < area.width && row >= 0 && row < area.rows;
     place = platform::ScaleToMouseSpace(column, row, area.width, area.rows);
   } else {
-    const int column = event.column - 1 - origin_.left;
-    const int row = event.row - 1 - origin_.top;
+    const int column = event.column - 1 - map.page.left;
+    const int row = event.row - 1 - map.page.top;
     inside = column >= 0 && column < kPageColumns && row >= 0 && row < kPageRows;
     place = platform::CellToMouse(std::clamp(column, 0, kPageColumns - 1),
                                   std::clamp(row, 0, kPageRows - 1));
   }
-  const int x = place.x;
-  const int y = place.y;
+  const auto now = Clock::now();
   switch (event.action) {
     case MouseAction::Move:
-      pc.MoveMouse(x, y);
+      pc.MoveMouse(place.x, place.y);
       break;
     case MouseAction::Press:
       // A press beside the page would act on the nearest cell by surprise; only a picture,
       // which any click ends, takes presses anywhere.
       if (!inside && !pc.IsGraphicsMode()) break;
       if (event.button == 1) break;  // the PC driver knows two buttons
-      pc.MoveMouse(x, y);
-      input_.Press(pc,
-                   event.button == 0 ? platform::MouseButton::Left : platform::MouseButton::Right,
-                   Clock::now());
+      pc.MoveMouse(place.x, place.y);
+      rules_.Press(
+          pc, event.button == 0 ? platform::MouseButton::Left : platform::MouseButton::Right, now);
       break;
     case MouseAction::Release:
       if (event.button == 1) break;
-      pc.MoveMouse(x, y);
-      if (event.button != 2) input_.Release(pc, platform::MouseButton::Left, Clock::now());
-      if (event.button != 0) input_.Release(pc, platform::MouseButton::Right, Clock::now());
+      pc.MoveMouse(place.x, place.y);
+      if (event.button != 2) rules_.Release(pc, platform::MouseButton::Left, now);
+      if (event.button != 0) rules_.Release(pc, platform::MouseButton::Right, now);
       break;
     default:
       break;

@@ -81,11 +81,9 @@ std::string TerminalSession::ResetSequence() const {
   std::string reset = "\x1b[?2026l\x1b[r\x1b[0m";
   if (mouse_) reset += kMouseOff;
   reset += caps_.wrapOn + caps_.keypadOff + caps_.showCursor;
-  if (caps_.leaveScreen.empty()) {
-    reset += "\x1b[H\x1b[2J";  // no alternate screen: leave a clean one
-  } else {
-    reset += caps_.leaveScreen;
-  }
+  // The page is cleared first: a terminal that has no alternate screen though its description
+  // names one (GNU screen by default) would keep it; one that has it clears only its own.
+  reset += "\x1b[H\x1b[2J" + caps_.leaveScreen;
   return reset;
 }
 

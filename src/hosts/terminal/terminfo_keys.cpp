@@ -58,9 +58,11 @@ std::vector<KeyCapability> KeyCapabilities(std::string_view kf13) {
     for (const auto& s : suffixes) caps.push_back({std::string(e.stem) + s.suffix, e.key, s.mods});
   }
 
-  for (int n = 1; n <= 12; ++n) caps.push_back({"kf" + std::to_string(n), FunctionKey(n), {}});
+  for (int n = 1; n <= 10; ++n) caps.push_back({"kf" + std::to_string(n), FunctionKey(n), {}});
   const bool xtermStyle = kf13.find(';') != std::string_view::npos;
   if (xtermStyle) {
+    caps.push_back({"kf11", NamedKey::F11, {}});
+    caps.push_back({"kf12", NamedKey::F12, {}});
     const Modifiers groups[] = {{.shift = true},
                                 {.ctrl = true},
                                 {.shift = true, .ctrl = true},
@@ -71,7 +73,10 @@ std::vector<KeyCapability> KeyCapabilities(std::string_view kf13) {
       caps.push_back({"kf" + std::to_string(n), FunctionKey((n - 13) % 12 + 1), groups[group]});
     }
   } else {
-    for (int n = 13; n <= 20; ++n) {
+    // rxvt's and the Linux console's numbering: F11 to F20 are Shift+F1 to Shift+F10, and the
+    // F11 and F12 keys send what Shift+F1 and Shift+F2 do. The reader has no use for F11 and
+    // F12, and sets bookmarks with Shift+F1 and Shift+F2, so kf11 and kf12 are those.
+    for (int n = 11; n <= 20; ++n) {
       caps.push_back({"kf" + std::to_string(n), FunctionKey(n - 10), {.shift = true}});
     }
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "hosts/web/page_calls.h"
+#include "platform/file_names.h"
 
 namespace web {
 
@@ -129,7 +130,7 @@ bool WebHost::Button(platform::Pc& pc, platform::MouseButton button, bool down) 
 bool WebHost::LetGoOfButtons(platform::Pc& pc) { return input_.ReleaseAll(pc, Now()); }
 
 void WebHost::BeforeRead(std::string_view name, std::uint64_t offset, std::size_t size) {
-  constexpr std::string_view kArchive = "VX11.DAT";
+  constexpr std::string_view kArchive = platform::kIssueArchiveName;
   const bool archive = std::equal(name.begin(), name.end(), kArchive.begin(), kArchive.end(),
                                   [](char a, char b) { return std::toupper(a) == b; });
   if (archive) vx11_fetch(static_cast<double>(offset), static_cast<double>(size));

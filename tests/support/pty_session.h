@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace probe {
+namespace testsupport {
 
 using Clock = std::chrono::steady_clock;
 
@@ -72,4 +72,4 @@ double ProcessCpuSeconds(pid_t pid);
 // The peak resident set (VmHWM) in kB from /proc/PID/status; 0 when it cannot be read.
 long PeakRssKb(pid_t pid);
 
-}  // namespace probe
+}  // namespace testsupport

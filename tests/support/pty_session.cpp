@@ -1,5 +1,5 @@
 // Starting a program on a pty, and reading its output with arrival times.
-#include "probe/pty_session.h"
+#include "support/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace probe {
+namespace testsupport {
 
 PtySession::PtySession(const std::vector<std::string>& argv,
                        const std::vector<std::string>& environment, int columns, int rows) {
@@ -23,6 +23,7 @@ PtySession::PtySession(const std::vector<std::string>& argv,
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   std::vector<char*> args;
+  args.reserve(argv.size());
   for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
   args.push_back(nullptr);
   started_ = Clock::now();
@@ -177,4 +178,4 @@ long PeakRssKb(pid_t pid) {
   return 0;
 }
 
-}  // namespace probe
+}  // namespace testsupport
