@@ -64,16 +64,6 @@ void MoveBar(MenuSession& s, std::uint8_t scan) {
   ToggleBar(s);
 }
 
-void WaitForLeftRelease(Program& program) {
-  while (screen::LeftButtonDown(program)) {
-  }
-}
-
-void WaitForRightRelease(Program& program) {
-  while (screen::RightButtonDown(program)) {
-  }
-}
-
 // A left press on the bar's span of a title row picks that row; anywhere else it does nothing.
 void HandleMouse(MenuSession& s) {
   Program& program = s.program;
@@ -85,12 +75,12 @@ void HandleMouse(MenuSession& s) {
       ToggleBar(s);
       s.selected = static_cast<std::int16_t>(r - w.Top - 2);
       ToggleBar(s);
-      WaitForLeftRelease(program);
+      screen::WaitForLeftRelease(program);
       program.shell.LastKey = kKeyEnter;
     }
   }
   if (screen::RightButtonDown(program)) {
-    WaitForRightRelease(program);
+    screen::WaitForRightRelease(program);
     // The main menu has nowhere to back out to with the mouse.
     if (program.shell.CurrentMenu != 1) program.shell.LastKey = kKeyEsc;
   }

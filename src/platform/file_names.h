@@ -13,6 +13,7 @@ namespace platform {
 inline constexpr const char* kIssueArchiveName = "VX11.DAT";
 // The reader's own files beside it: the settings, and the bookmarks (ten records of five bytes).
 inline constexpr const char* kSettingsFileName = "VX11.CFG";
+inline constexpr std::size_t kSettingsFileBytes = 268;
 inline constexpr const char* kBookmarkFileName = "VX11.KJL";
 inline constexpr std::size_t kBookmarkRecordBytes = 5;
 inline constexpr std::size_t kBookmarkFileBytes = 10 * kBookmarkRecordBytes;

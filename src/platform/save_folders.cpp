@@ -92,15 +92,16 @@ int OpenPlainForAppend(int dirFd, const char* name, mode_t mode) {
 }
 
 // The reader's files the state folder may hold for an issue folder that could not take them,
-// and how they go back: a settings file already in the folder wins as a whole; bookmarks go
-// record by record, a record the folder's file sets winning over the state folder's.
+// and how they go back: a settings file already in the folder wins as a whole, unless it is cut
+// short and so cannot be read in full; bookmarks go record by record, a record the folder's file
+// sets winning over the state folder's.
 struct MergeRule {
   const char* name;
   std::size_t recordBytes;  // 0: the file as a whole
   std::size_t fileBytes;    // what of the file counts
 };
 constexpr MergeRule kMergedFiles[] = {
-    {kSettingsFileName, 0, 0},
+    {kSettingsFileName, 0, kSettingsFileBytes},
     {kBookmarkFileName, kBookmarkRecordBytes, kBookmarkFileBytes},
 };
 
@@ -140,6 +141,22 @@ std::vector<std::uint8_t> MergeRecords(std::vector<std::uint8_t> ours,
     }
   }
   return ours;
+}
+
+// Whether any issue's state folder below `root` has something at the name of a file that goes
+// back. While none has, there is nothing to merge back, and the archive need not be read to
+// name this issue's folder.
+bool AnyStateCopyToMerge(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    for (const MergeRule& rule : kMergedFiles) {
+      if (std::filesystem::symlink_status(entry.path() / rule.name, ec).type() !=
+          std::filesystem::file_type::not_found) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool PlainName(std::string_view name) {
@@ -220,6 +237,7 @@ bool SaveFolders::IssueTakes(const std::string& upper) {
 void SaveFolders::MergeBackOnce() {
   if (merged_) return;
   merged_ = true;
+  if (!root_ || !AnyStateCopyToMerge(*root_)) return;
   const int stateFd = StateFd(false);
   if (stateFd < 0) return;
   for (const MergeRule& rule : kMergedFiles) {
@@ -228,7 +246,8 @@ void SaveFolders::MergeBackOnce() {
     const std::filesystem::path file = IssuePath(rule.name);
     const std::optional<std::vector<std::uint8_t>> ours = ReadPlain(AT_FDCWD, file.c_str());
     std::vector<std::uint8_t> merged = *theirs;
-    if (ours) merged = rule.recordBytes == 0 ? *ours : MergeRecords(*ours, *theirs, rule);
+    if (ours && rule.recordBytes != 0) merged = MergeRecords(*ours, *theirs, rule);
+    if (ours && rule.recordBytes == 0 && ours->size() >= rule.fileBytes) merged = *ours;
     if (!ours || merged != *ours) {
       struct stat st {};
       const bool exists = ::lstat(file.c_str(), &st) == 0;

@@ -129,15 +129,13 @@ int RunList(Program& program, const ListRows& list, int& selected) {
       if (c > v.box.left && c < v.box.right && r >= v.box.top + 2 && r < v.box.top + 2 + v.inView &&
           index < count) {
         v.Select(index);
-        while (screen::LeftButtonDown(program)) {
-        }
+        screen::WaitForLeftRelease(program);
         chosen = v.selected;
         break;
       }
     }
     if (screen::RightButtonDown(program)) {
-      while (screen::RightButtonDown(program)) {
-      }
+      screen::WaitForRightRelease(program);
       break;
     }
   }

@@ -24,6 +24,16 @@ void HideMouse(Program& program) { CallDriver(program, 2); }
 bool LeftButtonDown(Program& program) { return (CallDriver(program, 3).bx & 1) != 0; }
 bool RightButtonDown(Program& program) { return (CallDriver(program, 3).bx & 2) != 0; }
 
+void WaitForLeftRelease(Program& program) {
+  while (LeftButtonDown(program)) {
+  }
+}
+
+void WaitForRightRelease(Program& program) {
+  while (RightButtonDown(program)) {
+  }
+}
+
 std::uint16_t MouseColumn(Program& program) {
   return static_cast<std::uint16_t>((CallDriver(program, 3).cx >> 3) + 1);
 }

@@ -89,14 +89,12 @@ AnyInput WaitForAnyInput(Program& program) {
     }
     if (!program.screen.MousePresent) continue;
     if (screen::LeftButtonDown(program)) {
-      while (screen::LeftButtonDown(program)) {
-      }
+      screen::WaitForLeftRelease(program);
       input.click = true;
       return input;
     }
     if (screen::RightButtonDown(program)) {
-      while (screen::RightButtonDown(program)) {
-      }
+      screen::WaitForRightRelease(program);
       input.click = true;
       return input;
     }

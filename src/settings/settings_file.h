@@ -10,7 +10,7 @@ struct Program;
 namespace settings {
 
 inline constexpr const char* kSettingsFileName = platform::kSettingsFileName;
-inline constexpr std::size_t kSettingsFileSize = 268;
+inline constexpr std::size_t kSettingsFileSize = platform::kSettingsFileBytes;
 
 // True when the whole file was read. Sets LoadFailed when its colour part was not read whole, a
 // missing file among them.

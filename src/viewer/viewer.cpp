@@ -218,8 +218,7 @@ void HandleLeftButton(Viewer& v) {
     Redraw(v);
     // The double arrows scroll once a click; the six-arrow blocks go on while the button is held.
     if (DoubleArrows(c)) {
-      while (screen::LeftButtonDown(program)) {
-      }
+      screen::WaitForLeftRelease(program);
     }
   } else if (kBackZone.Holds(c)) {
     v.key = kKeyEsc;
@@ -233,14 +232,12 @@ void HandleRightButton(Viewer& v) {
   const int c = screen::MouseColumn(program);
   const int r = screen::MouseRow(program);
   if (r >= 1 && r <= kLastPageRow) {
-    while (screen::RightButtonDown(program)) {
-    }
+    screen::WaitForRightRelease(program);
     v.key = kKeyEsc;
   } else if (r == kStatusRow && (UpArrows(c) || DownArrows(c))) {
     Clamp(v, UpArrows(c) ? 1 : LastTopLine(program.archive.LineCount));
     Redraw(v);
-    while (screen::RightButtonDown(program)) {
-    }
+    screen::WaitForRightRelease(program);
   }
 }
 

@@ -143,5 +143,31 @@ TEST(MergeBack, TheFoldersOwnSettingsWin) {
       << "the left-aligned menus of the folder's own file";
 }
 
+// A settings file in the folder that is cut short cannot be read in full, so it sets nothing:
+// the state folder's whole copy goes back over it rather than being thrown away.
+TEST(MergeBack, ACutShortSettingsFileInTheFolderGivesWayToTheStateFoldersCopy) {
+  TempFolder dumps;
+  const fs::path issue = dumps.Path() / "issue";
+  fs::create_directories(issue);
+  testsupport::WriteFixtureIssue(dumps);
+  fs::rename(dumps.File("VX11.DAT"), issue / "VX11.DAT");
+  ::chmod(issue.c_str(), 0555);
+  ExpectCleanRun(testsupport::RunScript(dumps, kSetBookmarkAndSaveSettings,
+                                        {"--dir=" + issue.string(), "s", "n", "1"}),
+                 "saved in the state folder");
+  const std::vector<std::uint8_t> kept = ReadBytes(testsupport::StateCopy(dumps, "VX11.CFG"));
+  ASSERT_EQ(kept.size(), 268u);
+  ::chmod(issue.c_str(), 0755);
+  std::vector<std::uint8_t> cut = LeftAlignedSettings();
+  cut.resize(100);
+  WriteBytes((issue / "VX11.CFG").string(), cut);
+  const RunResult run = testsupport::RunScript(dumps, "text main.txt\nkey Esc\n",
+                                               {"--dir=" + issue.string(), "s", "n", "1"});
+  ExpectCleanRun(run, "writable");
+  EXPECT_EQ(ReadBytes((issue / "VX11.CFG").string()), kept);
+  EXPECT_FALSE(fs::exists(testsupport::StateCopy(dumps, "VX11.CFG")))
+      << "retired once the folder holds it";
+}
+
 }  // namespace
 }  // namespace hardening

@@ -560,7 +560,9 @@ std::optional<archive::IssueContents> Compiler::Finish() {
     contents.series.push_back(source.series);
   }
   // A series row without pictures of its own shows the four of the first issue.
-  for (const auto& [position, source] : rows_) {
+  for (const auto& [rowPosition, source] : rows_) {
+    // A plain copy: clang 14 cannot capture a structured binding in a lambda.
+    const auto position = rowPosition;
     if (source.row.kind != kPictureSeries) continue;
     const bool own = std::any_of(series_.begin(), series_.end(), [&](const SourceSeries& s) {
       return s.series.position == position;
