@@ -17,7 +17,7 @@ ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
   install format format-check tidy tidy-changed clean screenshots \
-  web-deps web-test-deps web web-test web-measure site site-test
+  web-deps web-test-deps web web-test web-measure web-audit site site-test
 
 all: build
 
@@ -86,14 +86,15 @@ fuzz: deps
 	bash fuzz/run.sh
 
 # The web page: Debian's Emscripten (no ports) builds vx11.js and vx11.wasm beside the page
-# in WEB_DIR, with the sample issue from the native release build.
+# in WEB_DIR, with the sample issue from the native release build, whose headless host gives
+# the page the start-up prompts' text.
 WEB_DIR ?= build/web
 WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
 # The issue the page serves: ISSUE=path/to/VX11.DAT, or the sample issue.
 WEB_ISSUE = $(if $(ISSUE),$(abspath $(ISSUE)),$(abspath $(WEB_NATIVE))/issue/VX11.DAT)
 WEB_PACKAGES := emscripten brotli
-WEB_TEST_PACKAGES := chromium
+WEB_TEST_PACKAGES := chromium firefox-esr
 # emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
 # folder is looked up when the command runs, after web-deps may have installed it.
 WEB_ENV = NODE_PATH=$${NODE_PATH:-$$(for d in /usr/share/nodejs /usr/lib/nodejs; do \
@@ -107,10 +108,11 @@ web-test-deps:
 
 web: deps web-deps
 	cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(WEB_NATIVE) --target issue -j $(JOBS)
+	cmake --build $(WEB_NATIVE) --target issue vx11 -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DVX11_WEB_OUTPUT_DIR=$(abspath $(WEB_DIR)) \
-	  -DVX11_WEB_ISSUE=$(WEB_ISSUE) >/dev/null
+	  -DVX11_WEB_ISSUE=$(WEB_ISSUE) \
+	  -DVX11_WEB_NATIVE=$(abspath $(WEB_NATIVE))/vx11 >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The browser tests compare with the native program's headless host; a second page, made of the
@@ -132,6 +134,12 @@ web-test: web web-test-deps
 web-measure: web web-test-deps
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) node measure.js
+
+# Lighthouse and axe on the page and the site (tests/audit): scores printed, not asserted.
+web-audit: web site web-test-deps
+	cd tests/audit && npm ci --no-audit --no-fund --silent
+	cd tests/audit && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_SITE_DIR=$(abspath $(SITE_DIR)) \
+	  node audit.js
 
 # The Debian packages vx11 and vx11-sdl in build/package, checked with lintian.
 package: package-deps

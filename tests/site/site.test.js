@@ -77,28 +77,68 @@ test('the search finds a word typed with or without its accents', async () => {
   for (const query of ['orult', 'őrült', 'ORULT']) {
     await page.goto(server.url + 'kereses.html?q=' + encodeURIComponent(query));
     const links = await page.locator('#results a').evaluateAll(
-        (anchors) => anchors.map((a) => a.getAttribute('href')));
+        (anchors) => anchors.map((a) => a.getAttribute('href').split('#')[0]));
     assert.ok(links.includes('kaland.html'), `${query}: ${links}`);
   }
   await page.fill('#q', 'hajoval kalman');
   await page.waitForFunction(() => document.querySelectorAll('#results a').length > 0);
   const links = await page.locator('#results a').evaluateAll(
-      (anchors) => anchors.map((a) => a.getAttribute('href')));
+      (anchors) => anchors.map((a) => a.getAttribute('href').split('#')[0]));
   assert.ok(links.includes('hajos.html'), String(links));
   await page.close();
 });
 
-test('on a phone the 80 columns fit the width and the page does not scroll sideways', async () => {
+test('each result shows the words around its hit and leads to that place', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(server.url + 'kereses.html?q=orult');
+  await page.waitForFunction(() => [...document.querySelectorAll('#results li')]
+      .some((li) => li.querySelector('a').getAttribute('href').startsWith('kaland.html') &&
+                    li.querySelector('.snippet')));
+  const result = await page.evaluate(() => {
+    const item = [...document.querySelectorAll('#results li')]
+        .find((li) => li.querySelector('a').getAttribute('href').startsWith('kaland.html'));
+    return {snippet: item.querySelector('.snippet').textContent,
+            href: item.querySelector('a').getAttribute('href')};
+  });
+  assert.match(result.snippet, /őrült/i, result.snippet);
+  assert.ok(result.snippet.split(' ').length >= 3, 'words around the hit');
+  assert.match(decodeURIComponent(result.href), /^kaland\.html#:~:text=.*[Őő]rült/i);
+  // A hit far down the page: its link scrolls there.
+  await page.fill('#q', 'implantatumot');
+  await page.waitForFunction(() => document.querySelector('#results a[href^="szotar.html#"]'));
+  await page.click('#results a[href^="szotar.html#"]');
+  await page.waitForURL(/szotar\.html/);
+  await page.waitForFunction(() => scrollY > 0, null, {timeout: 5000});
+  await page.close();
+});
+
+test('on a phone the article wraps at 16 px, frames scroll on their own, the page never sideways', async () => {
   const page = await browser.context.newPage();
   await page.setViewportSize({width: 390, height: 844});
   await page.goto(server.url + 'hajos.html');
   await page.evaluate(() => document.fonts.ready);
-  const sizes = await page.evaluate(() => ({
-    page: document.documentElement.scrollWidth,
-    pre: document.querySelector('pre.page').getBoundingClientRect().right,
-  }));
-  assert.ok(sizes.page <= 390, JSON.stringify(sizes));
-  assert.ok(sizes.pre <= 390, JSON.stringify(sizes));
+  const seen = await page.evaluate(() => {
+    const wrapped = document.querySelector('.wrapped');
+    return {
+      page: document.documentElement.scrollWidth,
+      fontSize: parseFloat(getComputedStyle(wrapped.querySelector('p')).fontSize),
+      right: Math.max(...[...wrapped.children].map((e) => e.getBoundingClientRect().right)),
+      longest: Math.max(...[...wrapped.querySelectorAll(':scope > p')]
+          .map((p) => p.textContent.trim().length)),
+      coloured: Boolean(wrapped.querySelector('p span[class^="a"]')),
+      columns: Boolean(document.querySelector('pre.page')),
+    };
+  });
+  assert.ok(seen.page <= 390, JSON.stringify(seen));
+  assert.ok(seen.right <= 390, JSON.stringify(seen));
+  assert.ok(seen.fontSize >= 16, JSON.stringify(seen));
+  assert.ok(seen.longest > 80, 'lines that belong together are one paragraph');
+  assert.ok(seen.coloured, 'in the article\'s colours');
+  assert.equal(seen.columns, false, 'the 80 columns give way');
+  // Wide again, the 80 columns come back.
+  await page.setViewportSize({width: 1300, height: 844});
+  await page.waitForSelector('pre.page');
+  assert.equal(await page.$('.wrapped'), null);
   await page.close();
 });
 

@@ -167,11 +167,12 @@ TEST(SitePages, TheContentsFollowTheReadersMenus) {
   }
   EXPECT_NE(index.find("<li id=\"menu-2\"><h2>Az 1001(+23) karakter meséi</h2>\n<ul>"),
             std::string::npos);
-  // An article links its neighbours in its menu; the first has no previous one.
-  const std::string first = site.Page("kodolo.html");
-  EXPECT_EQ(first.find("rel=\"prev\""), std::string::npos);
-  EXPECT_NE(first.find("rel=\"next\" href=\"modem.html\""), std::string::npos);
+  // An article links its neighbours in its menu, and the last of a menu the first of the next.
+  EXPECT_NE(site.Page("kodolo.html").find("rel=\"next\" href=\"modem.html\""), std::string::npos);
   EXPECT_NE(site.Page("modem.html").find("rel=\"prev\" href=\"kodolo.html\""), std::string::npos);
+  for (const char* last : {"640kb.html", "credits.html"}) {
+    EXPECT_NE(site.Page(last).find("rel=\"next\""), std::string::npos) << last;
+  }
   // The companion pictures, with the row's title as their text.
   EXPECT_NE(site.Page("hajos.html")
                 .find("<img src=\"hajos.png\" width=\"640\" height=\"480\" alt=\"Hajós"),
@@ -185,6 +186,82 @@ TEST(SitePages, TheContentsFollowTheReadersMenus) {
     at = series.find(png, at);
     EXPECT_NE(at, std::string::npos) << png;
   }
+}
+
+// The article and picture pages in the order the contents list them.
+std::vector<std::string> ContentsOrder(const std::string& index) {
+  std::vector<std::string> pages;
+  static const std::regex kRow("<li><a href=\"([^\"]+)\">");
+  for (auto it = std::sregex_iterator(index.begin(), index.end(), kRow);
+       it != std::sregex_iterator(); ++it) {
+    pages.push_back((*it)[1].str());
+  }
+  return pages;
+}
+
+std::string LinkOf(const std::string& html, const std::string& rel) {
+  const std::regex link("rel=\"" + rel + "\" href=\"([^\"]+)\"");
+  std::smatch found;
+  return std::regex_search(html, found, link) ? found[1].str() : std::string();
+}
+
+TEST(SitePages, PreviousAndNextGoThroughTheWholeIssueInTheContentsOrder) {
+  const BuiltSite& site = SampleSite();
+  const std::vector<std::string> order = ContentsOrder(site.Page("index.html"));
+  ASSERT_GT(order.size(), 40u);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    const std::string html = site.Page(order[i]);
+    EXPECT_EQ(LinkOf(html, "prev"), i == 0 ? "" : order[i - 1]);
+    EXPECT_EQ(LinkOf(html, "next"), i + 1 == order.size() ? "" : order[i + 1]);
+  }
+}
+
+TEST(SitePages, DescriptionsPreviewsCanonicalAddressesTheSitemapAndTheReaderLinks) {
+  BuiltSite site;
+  sitetest::BuildSite(site, kSampleArchive,
+                      {"--base-url=https://example.org/vx11", "--reader=olvaso/index.html"});
+  ASSERT_EQ(site.run.exitCode, 0) << site.run.err;
+  const std::string article = site.Page("cybtshop.html");
+  EXPECT_NE(
+      article.find("<link rel=\"canonical\" href=\"https://example.org/vx11/cybtshop.html\">"),
+      std::string::npos);
+  EXPECT_NE(
+      article.find("<meta property=\"og:image\" content=\"https://example.org/vx11/auto2.png\">"),
+      std::string::npos);
+  EXPECT_NE(article.find("<meta property=\"og:type\" content=\"article\">"), std::string::npos);
+  EXPECT_NE(article.find("<link rel=\"icon\" href=\"icon.svg\""), std::string::npos);
+  // The reader at the article's own row, from its first line.
+  EXPECT_NE(article.find("href=\"olvaso/index.html#cikk="), std::string::npos);
+  // The description holds the article's words, without its frames, and stays short.
+  std::smatch found;
+  const std::regex description("<meta name=\"description\" content=\"([^\"]*)\">");
+  for (const std::string& page : ContentsOrder(site.Page("index.html"))) {
+    SCOPED_TRACE(page);
+    const std::string html = site.Page(page);
+    ASSERT_TRUE(std::regex_search(html, found, description));
+    const std::string words = found[1].str();
+    EXPECT_FALSE(words.empty());
+    for (const char* frame : {"═", "║", "─", "│", "░", "█", "  "}) {
+      EXPECT_EQ(words.find(frame), std::string::npos) << frame << " in " << words;
+    }
+    EXPECT_LE(words.size(), 4u * 161) << words;
+  }
+  EXPECT_NE(
+      site.Page("index.html").find("<link rel=\"canonical\" href=\"https://example.org/vx11/\">"),
+      std::string::npos);
+  const std::string sitemap = site.Page("sitemap.xml");
+  for (const std::string& page : ContentsOrder(site.Page("index.html"))) {
+    EXPECT_NE(sitemap.find("<loc>https://example.org/vx11/" + page + "</loc>"), std::string::npos)
+        << page;
+  }
+  EXPECT_NE(site.Page("robots.txt").find("Sitemap: https://example.org/vx11/sitemap.xml"),
+            std::string::npos);
+  // Without an address of its own, no absolute addresses and no sitemap.
+  const BuiltSite& plain = SampleSite();
+  EXPECT_EQ(plain.Page("cybtshop.html").find("canonical"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(plain.Dir() / "sitemap.xml"));
+  EXPECT_EQ(plain.Page("robots.txt"), "User-agent: *\nAllow: /\n");
 }
 
 TEST(SitePages, EveryLinkResolvesAndEveryFileIsReached) {
@@ -215,6 +292,8 @@ TEST(SitePages, EveryLinkResolvesAndEveryFileIsReached) {
     EXPECT_TRUE(std::filesystem::is_regular_file(site.Dir() / (*it)[1].str())) << (*it)[1];
     reached.insert((*it)[1].str());
   }
+  // robots.txt is found by its name.
+  reached.insert("robots.txt");
   for (const std::string& file : packtest::FilesIn(site.Dir())) {
     EXPECT_TRUE(reached.contains(file)) << file << " is reached from no page";
   }
@@ -311,6 +390,12 @@ TEST(SitePages, ErrorsOfTheCommandLineAndTheArchive) {
        2,
        "--font takes 1, 2, 3 or 4"},
       {{"site", work.File("NOTADAT"), "-o", work.File("out"), "--require=x"}, 2, "unknown option"},
+      {{"site", work.File("NOTADAT"), "-o", work.File("out"), "--base-url=example.org"},
+       2,
+       "--base-url takes an http:// or https:// address"},
+      {{"site", work.File("NOTADAT"), "-o", work.File("out"), "--base-url=https://a\"b/"},
+       2,
+       "--base-url takes"},
   };
   for (const auto& c : cases) {
     const auto run = packtest::Pack(c.args);

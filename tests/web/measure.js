@@ -221,29 +221,35 @@ async function main() {
   }
   report.push(`first prompt after navigation, ${kLoads} fresh profiles: ${spread(times)}`);
 
-  // Chromium's slow 4G profile: the time to the first prompt and the bytes fetched by then.
-  const slowTimes = [];
-  const slowBytes = [];
-  for (let i = 0; i < kLoads; ++i) {
-    const browser = await launch();
-    await browser.page('Network.enable');
-    await browser.page('Network.emulateNetworkConditions', {
-      offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
-      uploadThroughput: 750e3 / 8 * 0.9,
-    });
-    await browser.page('Page.navigate', {url: server.url});
-    await until(browser, screenShows('Mono vagy Színes mód?'));
-    slowTimes.push(await browser.evaluate('VX11.timing.firstWait'));
-    slowBytes.push(await browser.evaluate(
-        '[...performance.getEntriesByType("navigation"), ' +
-        '...performance.getEntriesByType("resource")]' +
-        '.filter((e) => e.responseEnd <= VX11.timing.firstWait)' +
-        '.reduce((sum, e) => sum + e.transferSize, 0)'));
-    await browser.close();
+  // Chromium's slow 4G profile: the time to the first prompt and the bytes fetched by then,
+  // from a server that compresses and sends ranges, and from a bare one that does neither.
+  const bare = await serve(siteDir, 0, {ranges: false, compress: false});
+  const slow = [];
+  for (const [what, url] of [['tuned server', server.url], ['bare server', bare.url]]) {
+    const slowTimes = [];
+    const slowBytes = [];
+    for (let i = 0; i < kLoads; ++i) {
+      const browser = await launch();
+      await browser.page('Network.enable');
+      await browser.page('Network.emulateNetworkConditions', {
+        offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
+        uploadThroughput: 750e3 / 8 * 0.9,
+      });
+      await browser.page('Page.navigate', {url});
+      await until(browser, screenShows('Mono vagy Színes mód?'));
+      slowTimes.push(await browser.evaluate('VX11.timing.firstWait'));
+      slowBytes.push(await browser.evaluate(
+          '[...performance.getEntriesByType("navigation"), ' +
+          '...performance.getEntriesByType("resource")]' +
+          '.filter((e) => e.responseEnd <= VX11.timing.firstWait)' +
+          '.reduce((sum, e) => sum + e.transferSize, 0)'));
+      await browser.close();
+    }
+    slow.push([what, spread(slowTimes), kib(slowBytes.sort((a, b) => a - b)[kLoads >> 1])]);
   }
-  report.push(`slow 4G (562.5 ms a request, 1.6 Mbit/s), first prompt: ${spread(slowTimes)}`);
-  report.push(`slow 4G, bytes fetched before the first prompt: median ${
-      kib(slowBytes.sort((a, b) => a - b)[kLoads >> 1])}`);
+  await bare.close();
+  report.push('slow 4G (562.5 ms a request, 1.6 Mbit/s), first prompt and bytes fetched by then:');
+  for (const [what, time, bytes] of slow) report.push(`  ${what.padEnd(13)} ${time}, ${bytes}`);
 
   const browser = await launch();
   await browser.page('Page.navigate', {url: server.url});

@@ -15,11 +15,16 @@ const types = {
   '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.ttf': 'font/ttf',
+  '.woff2': 'font/woff2',
+  '.xml': 'application/xml',
 };
 
 // Resolves with {url, requests, bytes, close()} once the server listens; `requests` counts the
 // files served by name, `bytes` the body bytes sent. `options.ranges` false makes it a server
-// that ignores Range headers.
+// that ignores Range headers, `options.compress` false one that never serves the .br/.gz copies
+// for a name (a bare static server).
 function serve(folder, port = 0, options = {}) {
   const root = path.resolve(folder);
   const requests = new Map();
@@ -58,7 +63,7 @@ function serve(folder, port = 0, options = {}) {
         status = 206;
         served.ranges += 1;
         headers['Content-Range'] = `bytes ${start}-${end - 1}/${stat.size}`;
-      } else {
+      } else if (options.compress !== false) {
         const accepted = request.headers['accept-encoding'] || '';
         for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
           if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {

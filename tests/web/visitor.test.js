@@ -11,7 +11,7 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, openKeysArticle, press, requireBuilt, screenText, siteDir,
+  answerPrompts, openKeysArticle, pageModules, press, requireBuilt, screenText, siteDir, siteFile,
   storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
@@ -32,22 +32,40 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
          await page.goto(server.url);
          await answerPrompts(page);
          await waitForScreen(page, 'LOGOUT');
-         const seen = await page.evaluate(() => {
+         const look = () => page.evaluate(() => {
            const canvas = document.getElementById('display');
            const box = canvas.getBoundingClientRect();
-           const keys = [...document.querySelectorAll('#bar button, #bar summary')].map((b) => {
-             const r = b.getBoundingClientRect();
-             return {label: b.getAttribute('aria-label') || b.textContent, left: r.left,
-                     right: r.right, top: r.top, bottom: r.bottom, height: r.height};
-           });
+           const keys = [...document.querySelectorAll('#bar button, #bar summary')]
+               .filter((b) => b.checkVisibility()).map((b) => {
+                 const r = b.getBoundingClientRect();
+                 return {label: b.getAttribute('aria-label') || b.textContent, left: r.left,
+                         right: r.right, top: r.top, bottom: r.bottom, height: r.height};
+               });
            return {width: innerWidth, height: innerHeight, canvasWidth: box.width,
                    devicePixels: canvas.width, hint: !document.getElementById('rotate-hint').hidden,
-                   keys};
+                   bar: document.getElementById('bar').getBoundingClientRect().height, keys};
          });
+         const seen = await look();
+         // One row of the keys an article needs, and "⋯" for the rest.
+         assert.ok(seen.bar <= 60, `the key bar is one row: ${seen.bar} px`);
+         assert.deepEqual(seen.keys.map((k) => k.label),
+                          ['Esc', 'Enter', 'Fel', 'Le', 'PgUp: lapozás fel', 'PgDn: lapozás le',
+                           'Szöveg: a cikk szövegként', 'A lap menüje']);
+         // The turn hint lies over the screen: hiding it moves nothing.
+         const canvasTop = () => page.evaluate(() =>
+           document.getElementById('display').getBoundingClientRect().top);
+         const before = await canvasTop();
+         await page.click('#rotate-hint');
+         await page.waitForSelector('#rotate-hint', {state: 'hidden'});
+         assert.equal(await canvasTop(), before, 'the screen stays where it was');
+         await page.click('summary');
+         await page.waitForSelector('#bar.expanded');
+         const all = await look();
+         assert.ok(all.keys.length > 30, 'the page menu brings every key');
          assert.equal(seen.canvasWidth, seen.width, 'the screen uses the full width');
          assert.ok(seen.devicePixels / 720 > 1, 'more than one device pixel per pixel');
          assert.ok(seen.hint, 'a hint suggests turning the phone');
-         for (const key of seen.keys) {
+         for (const key of [...seen.keys, ...all.keys]) {
            assert.ok(key.left >= 0 && key.right <= seen.width && key.top >= 0 &&
                      key.bottom <= seen.height, `${key.label} inside the view`);
            assert.ok(key.height >= 40, `${key.label} at least 40 px tall`);
@@ -64,7 +82,51 @@ async function slowNetwork(page, context) {
     offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
     uploadThroughput: 750e3 / 8 * 0.9,
   });
+  return cdp;
 }
+
+// What the first prompt needs from a bare server: the page and its modules as they are, the
+// program and its WebAssembly as their .gz copies, the issue's directory, and room for headers.
+function leastForTheFirstPrompt() {
+  const size = (file) => fs.statSync(file).size;
+  const plain = ['index.html', 'manifest.webmanifest', 'icon.svg'].map((name) => size(siteFile(name)));
+  const modules = pageModules().map((name) => size(path.join(siteDir, name)));
+  const packed = ['vx11.js', 'vx11.wasm'].map((name) => size(siteFile(name) + '.gz'));
+  const kDirectoryAndHeaders = 32 * 1024;
+  return [...plain, ...modules, ...packed].reduce((sum, bytes) => sum + bytes, kDirectoryAndHeaders);
+}
+
+test('a bare server (no compression, no ranges): the first prompt needs only the packed program and the directory', async (t) => {
+  const bare = await serve(siteDir, 0, {ranges: false, compress: false});
+  try {
+    await withBrowser(async ({page, context}) => {
+      const cdp = await slowNetwork(page, context);
+      // The bytes on the wire by request: what has arrived, or all of it once finished.
+      const received = new Map();
+      cdp.on('Network.dataReceived', (event) => {
+        received.set(event.requestId, (received.get(event.requestId) || 0) + event.encodedDataLength);
+      });
+      cdp.on('Network.loadingFinished', (event) => {
+        received.set(event.requestId, event.encodedDataLength);
+      });
+      await page.goto(bare.url, {waitUntil: 'commit'});
+      await waitForScreen(page, 'Mono vagy Színes mód?');
+      const before = [...received.values()].reduce((sum, bytes) => sum + bytes, 0);
+      const least = leastForTheFirstPrompt();
+      t.diagnostic(`bare server, slow 4G: ${Math.round(before / 1024)} KiB before the first prompt ` +
+                   `(the goal: 300 KiB; the files it needs: ${Math.round(least / 1024)} KiB)`);
+      assert.ok(before <= least, `${Math.round(before / 1024)} KiB before the first prompt, ` +
+                `more than the ${Math.round(least / 1024)} KiB it needs`);
+      assert.equal(await page.evaluate(() => VX11.archiveComplete()), false);
+      // The whole archive follows (its .gz copy, unpacked in the page), and the reader goes on.
+      await answerPrompts(page);
+      await page.waitForFunction(() => VX11.archiveComplete(), null, {timeout: 60000});
+      await openKeysArticle(page);
+    });
+  } finally {
+    await bare.close();
+  }
+});
 
 test('on a slow network the loading line shows at once and the prompt does not wait for the issue', async (t) => {
   const whole = await serve(siteDir, 0, {ranges: false});
@@ -90,6 +152,85 @@ test('on a slow network the loading line shows at once and the prompt does not w
   } finally {
     await whole.close();
   }
+});
+
+test('a first visit: the prompts are answered by buttons with their keys, the logo has a hint, and ? shows the keys',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url);
+         const answers = async () => page.$$eval('#answers-buttons button',
+                                                 (buttons) => buttons.map((b) => b.textContent));
+         const cases = [
+           ['Mono vagy Színes mód?', ['M Mono', 'S Színes'], 'S Színes'],
+           ['VGA vagy nem?', ['V VGA', 'N Nem'], 'V VGA'],
+           ['Karakterkészlet[1,2,3,4]?',
+            ['1 1. készlet', '2 2. készlet', '3 3. készlet', '4 4. készlet'], '1 1. készlet'],
+         ];
+         for (const [question, buttons, chosen] of cases) {
+           await waitForScreen(page, question);
+           await page.waitForFunction((q) => document.getElementById('answers-question')
+                                                 .textContent === q, question);
+           assert.deepEqual(await answers(), buttons, question);
+           const screen = await page.locator('#display').boundingBox();
+           const box = await page.locator('#answers').boundingBox();
+           assert.ok(box.y >= screen.y + screen.height, 'the answers are under the screen');
+           await page.getByRole('button', {name: chosen}).click();
+         }
+         // The logo waits for a key or a tap; the hint says so, the answers are gone.
+         await page.waitForSelector('#logo-hint:not([hidden])');
+         assert.equal(await page.isHidden('#answers'), true);
+         // A screen reader gets the picture's name, not the text page behind it.
+         assert.equal(await page.textContent('#text-copy'), 'Vexmorandil XI. – a lap logója');
+         assert.equal(await page.getAttribute('#display', 'aria-label'),
+                      'Vexmorandil XI. – a lap logója');
+         assert.match(await page.textContent('#logo-hint'), /Tap or press any key/);
+         await page.click('#logo-hint');
+         await waitForScreen(page, 'LOGOUT');
+         await page.waitForSelector('#logo-hint[hidden]', {state: 'attached'});
+         // The legend of keys, in Hungarian and English, closed by Esc.
+         await page.click('#legend-button');
+         await page.waitForSelector('#legend[open]');
+         assert.match(await page.textContent('#legend'), /könyvjelző letétele[\s\S]*set a bookmark/);
+         await page.keyboard.press('Escape');
+         await page.waitForSelector('#legend:not([open])', {state: 'attached'});
+         assert.match(await screenText(page), /LOGOUT/, 'Esc closed the legend, not the menu');
+       });
+     });
+
+test('on a slow network the first prompt is there at once, in the program\'s words, and answers before the program runs count',
+     async () => {
+       await withBrowser(async ({page, context}) => {
+         await slowNetwork(page, context);
+         await page.goto(server.url, {waitUntil: 'commit'});
+         await page.waitForSelector('#early:not([hidden])');
+         const notYet = () => page.evaluate(() => typeof VX11 === 'undefined' || !VX11.running);
+         assert.equal(await notYet(), true, 'the prompt comes before the program');
+         assert.equal((await page.textContent('#early')).trim(), 'Mono vagy Színes mód?');
+         // Typed at once (the page's modules may not have come yet), then the next two.
+         await page.keyboard.press('s');
+         await page.waitForFunction(() => document.getElementById('answers-question')
+                                               .textContent === 'VGA vagy nem?');
+         assert.match(await page.textContent('#early'), /Mono vagy Színes mód\?\n {2}VGA vagy nem\?/);
+         await page.getByRole('button', {name: 'N Nem'}).click();
+         await page.keyboard.press('1');
+         // The program takes the three answers as it asks, and the main menu follows.
+         await waitForScreen(page, 'LOGOUT');
+         const shown = await page.evaluate(() => VX11.screenText());
+         assert.doesNotMatch(shown, /Mono vagy/);
+         assert.equal(await page.isHidden('#early'), true);
+         assert.equal(await page.evaluate(() => localStorage.getItem(
+             Object.keys(localStorage).find((k) => k.endsWith(':answers')))), 'sn1');
+       });
+     });
+
+test('the early prompt\'s text is the program\'s own', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url + '?mouse=0');
+    const early = (await page.textContent('#early')).split('\n')[0];
+    await waitForScreen(page, 'Mono vagy Színes mód?');
+    const lines = (await screenText(page)).split('\n').map((line) => line.trimEnd());
+    assert.ok(lines.includes(early), `"${early}" is a line of the screen`);
+  });
 });
 
 test('the answers are remembered, and the page menu forgets them', async () => {
@@ -140,6 +281,39 @@ test('the address keeps the article and its line, and Back acts as Esc', async (
   });
 });
 
+test('a link opened in a fresh browser skips the logo, keeps its address and opens the article',
+     async () => {
+       await withBrowser(async ({page}) => {
+         // The answers come with the address (VGA: the logo is shown), so no key is pressed.
+         const link = server.url + '?arg=s&arg=v&arg=1#cikk=69:21';
+         await page.goto(link);
+         assert.equal(await page.evaluate(() => location.hash), '#cikk=69:21');
+         await waitForScreen(page, 'Sor:   21');
+         assert.match(await screenText(page), /Billentyűk és egérgombok: az olvasó használata/);
+         assert.equal(await page.evaluate(() => location.hash), '#cikk=69:21');
+         assert.equal(await page.title(),
+                      'Billentyűk és egérgombok: az olvasó használata · Vexmorandil XI.');
+         await press(page, 'Escape');
+         await waitForScreen(page, 'Receptsarok: bitleves');
+         await page.waitForFunction(() => document.title === 'Vexmorandil XI.');
+       });
+     });
+
+test('a link to a place that opens no article is dropped from the address at the menu',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url + '?arg=s&arg=n&arg=1#cikk=99:3');
+         await waitForScreen(page, 'LOGOUT');
+         await page.waitForFunction(() => location.hash === '');
+         // Bookmark 1 pointed at the link for that one key only.
+         await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+         assert.equal(await page.evaluate(() => {
+           const kept = VX11.keptFile('VX11.KJL');
+           return !kept || kept[0] === 0;
+         }), true, 'bookmark 1 is still empty');
+       });
+     });
+
 function statusOf(text) {
   return text.split('\n')[24];
 }
@@ -188,7 +362,19 @@ test('Tab reaches the key bar, the screen is there as text, and the article as H
     await page.goto(server.url);
     await answerPrompts(page);
     await waitForScreen(page, 'LOGOUT');
-    assert.equal(await page.textContent('#text-copy'), await screenText(page));
+    // The text copy reads the menu's rows, without its frame and the background around it.
+    const copy = (await page.textContent('#text-copy')).split('\n');
+    const screen = await screenText(page);
+    assert.ok((screen.match(/Vexmorandil XI\./g) || []).length > 20, 'the background is there');
+    for (const row of ['LOGIN', 'Eredményhirdetés', 'Az 1001(+23) karakter meséi', 'LOGOUT']) {
+      assert.ok(copy.includes(row), `${row} is a line of its own in ${copy.join(' | ')}`);
+    }
+    assert.ok(copy.filter((line) => line.includes('Vexmorandil XI.')).length <= 2,
+              copy.join(' | '));
+    assert.doesNotMatch(copy.join('\n'), /[\u2500-\u259f]/, 'no frame characters');
+    for (const line of (await page.textContent('#spoken')).split('\n')) {
+      assert.ok(copy.includes(line), `the live region's "${line}" is a line of the copy`);
+    }
     assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
     assert.match(await page.textContent('#spoken'), /LOGOUT/);
     await press(page, 'Tab');
@@ -198,6 +384,15 @@ test('Tab reaches the key bar, the screen is there as text, and the article as H
     const labels = await page.$$eval('#bar [data-modifiers]', (keys) =>
       keys.map((k) => k.getAttribute('aria-label')));
     assert.ok(labels.includes('Könyvjelző 1 letétele') && labels.includes('Könyvjelző 1 megnyitása'));
+    // A control's name holds the text it shows, so that speaking what one sees reaches it.
+    const mismatched = await page.$$eval('#bar button', (buttons) => buttons
+        .filter((b) => b.getAttribute('aria-label') && b.textContent.trim() &&
+                !b.getAttribute('aria-label').toLowerCase().includes(
+                    b.textContent.trim().toLowerCase()) && /\w/.test(b.textContent))
+        .map((b) => b.textContent.trim()));
+    assert.deepEqual(mismatched, []);
+    assert.equal(await page.evaluate(() => document.getElementById('bar').closest('main') !== null),
+                 true, 'the key bar is in the main landmark');
     await page.focus('#display');
     await openKeysArticle(page);
     await page.click('#reader-button');
@@ -318,6 +513,77 @@ test('opened as a file or without JavaScript, the page says why it cannot run', 
     assert.equal(await page.isVisible('noscript p'), true);
     assert.equal(await page.isVisible('#loading'), false, 'no loading line that never ends');
   }, {javaScriptEnabled: false});
+});
+
+test('a phone held upright: the text view wraps the article at 16 px, frames scroll on their own',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url);
+         await answerPrompts(page);
+         await openKeysArticle(page);
+         await page.click('#reader-button');
+         const seen = await page.evaluate(() => {
+           const view = document.getElementById('reader');
+           const paragraphs = [...view.querySelectorAll('.wrapped > p')];
+           const blocks = [...view.querySelectorAll('.wrapped > pre.block')];
+           return {
+             fontSize: parseFloat(getComputedStyle(view).fontSize),
+             viewWide: view.scrollWidth <= view.clientWidth,
+             longest: Math.max(...paragraphs.map((p) => p.textContent.trim().length)),
+             coloured: paragraphs.some((p) => p.querySelector('span[class^="a"]')),
+             blocks: blocks.length,
+             framed: blocks.some((b) => /[╔║═]/.test(b.textContent)),
+             blockWidths: blocks.map((b) => b.getBoundingClientRect().right <= innerWidth),
+           };
+         });
+         assert.ok(seen.fontSize >= 16, `${seen.fontSize} px`);
+         assert.ok(seen.viewWide, 'the view itself never scrolls sideways');
+         assert.ok(seen.longest > 80, 'lines that belong together are one paragraph');
+         assert.ok(seen.coloured, 'in the article\'s colours');
+         assert.ok(seen.framed, 'the frame is a block of its own');
+         assert.ok(seen.blockWidths.every(Boolean), 'each block fits the width, scrolling inside');
+         // The article quotes the start-up prompts: they are not asked again.
+         assert.equal(await page.isHidden('#answers'), true, 'no answer buttons in an article');
+       }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
+           isMobile: true});
+     });
+
+test('the text view offers a higher contrast, kept across a reload', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await openKeysArticle(page);
+    await page.click('#reader-button');
+    // The lowest contrast of any coloured text in the view (WCAG's ratio).
+    const lowest = () => page.evaluate(() => {
+      const channels = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
+      const luminance = (rgb) => {
+        const [r, g, b] = rgb.map((c) => {
+          const s = c / 255;
+          return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      let least = 21;
+      for (const span of document.querySelectorAll('#reader span')) {
+        if (!span.textContent.trim()) continue;
+        const style = getComputedStyle(span);
+        const [a, b] = [luminance(channels(style.color)), luminance(channels(style.backgroundColor))]
+            .sort((x, y) => y - x);
+        least = Math.min(least, (a + 0.05) / (b + 0.05));
+      }
+      return least;
+    });
+    assert.ok(await lowest() < 4.5, 'the issue\'s own colours include faint ones');
+    await page.click('summary');
+    await page.click('#contrast');
+    assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
+    assert.ok(await lowest() >= 4.5, `every colour reads: ${await lowest()}`);
+    await page.reload();  // the address brings the article back
+    await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+    await page.click('#reader-button');
+    assert.ok(await lowest() >= 4.5, 'the choice was kept');
+  });
 });
 
 test('printing shows the article\'s text and not the screen', async () => {

@@ -177,6 +177,28 @@ test('an article opens and pages with the keys and the key bar', async () => {
   });
 });
 
+test('the key bar\'s help and search buttons: the reader\'s help over the screen, a search from a menu',
+     async () => {
+       await withPage(async (page) => {
+         await waitForScreen(page, 'Mono vagy Színes mód?');
+         // Help at the first prompt, closed by any key; the prompt is asked on.
+         await page.getByRole('button', {name: 'F1: súgó / help'}).click();
+         await waitForScreen(page, 'Súgó / Help');
+         await press(page, 'Escape');
+         await page.waitForFunction(() => !VX11.screenText().includes('Súgó / Help'));
+         await answerPrompts(page);
+         await waitForScreen(page, 'LOGOUT');
+         await page.getByRole('button', {name: 'F3: keresés / search'}).click();
+         await waitForScreen(page, 'Keresés:');
+         await page.keyboard.type('orult');
+         await press(page, 'Enter');
+         await waitForScreen(page, '9 találat');
+         await press(page, 'Enter');
+         await waitForScreen(page, 'Sor:');
+         assert.match(await screenText(page), /Eredményhirdetés/);
+       });
+     });
+
 test('a bookmark set from the key bar survives a reload', async () => {
   await withPage(async (page) => {
     await answerPrompts(page);

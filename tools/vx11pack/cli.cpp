@@ -18,7 +18,8 @@ constexpr const char* kUsage =
     "       vx11pack list ARCHIVE\n"
     "       vx11pack extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
-    "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
+    "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL]\n"
+    "                     [--base-url=URL] [--force]\n"
     "       vx11pack new FOLDER [--name NAME]\n"
     "       vx11pack preview MANIFEST [READER OPTIONS...]\n"
     "       vx11pack --help | COMMAND --help | --version\n";
@@ -43,10 +44,12 @@ constexpr const char* kOverview =
     "      inside the file, overlaps, name lengths and duplicate names; with\n"
     "      --require, that every name of NAMES_FILE (one a line, '#' comments) is in\n"
     "      the archive\n"
-    "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--force]\n"
+    "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL] [--force]\n"
     "      the issue as static web pages: the contents, every article and picture, a\n"
     "      search page, the reader's font N (default 4) as a web font; --reader links\n"
-    "      the interactive reader at URL. Files already in FOLDER are kept unless\n"
+    "      the interactive reader at URL (and each article to the reader at it);\n"
+    "      --base-url=URL (http:// or https://) gives the pages their canonical\n"
+    "      addresses and writes sitemap.xml. Files already in FOLDER are kept unless\n"
     "      --force.\n"
     "  new FOLDER [--name NAME]\n"
     "      a starter issue to build on: a manifest, its table of contents, a logo\n"
@@ -86,6 +89,7 @@ struct Parsed {
   std::vector<std::string> required;
   std::optional<std::string> font;
   std::optional<std::string> reader;
+  std::optional<std::string> baseUrl;
   std::optional<std::string> name;
   bool force = false;
   bool help = false;
@@ -125,6 +129,8 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
       parsed.force = true;
     } else if (command == "site" && Named(arg, "--font")) {
       parsed.font = value("--font");
+    } else if (command == "site" && Named(arg, "--base-url")) {
+      parsed.baseUrl = value("--base-url");
     } else if (command == "site" && Named(arg, "--reader")) {
       parsed.reader = value("--reader");
     } else if (command == "new" && Named(arg, "--name")) {
@@ -209,6 +215,15 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       options.font = (*parsed.font)[0] - '0';
     }
     options.readerLink = parsed.reader;
+    if (parsed.baseUrl) {
+      std::string base = *parsed.baseUrl;
+      const bool web = base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
+      if (!web || base.find_first_of("\"<>' \t\n") != std::string::npos) {
+        return Usage(err, "--base-url takes an http:// or https:// address");
+      }
+      if (!base.ends_with('/')) base += '/';
+      options.baseUrl = base;
+    }
     options.overwrite = parsed.force;
     return Site(operands[0], *parsed.output, options, out, err);
   }

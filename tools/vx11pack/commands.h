@@ -41,6 +41,7 @@ int Preview(const std::filesystem::path& manifest, const std::vector<std::string
 struct SiteOptions {
   int font = 4;                           // the reader's font 1..4 as the web font
   std::optional<std::string> readerLink;  // the interactive reader's address, when beside it
+  std::optional<std::string> baseUrl;     // the site's absolute address, ending in '/'
   bool overwrite = false;                 // replace files of the site's names
 };
 // The issue as static web pages in `folder`.

@@ -3,6 +3,38 @@
 
 namespace vx11pack {
 
+std::string ArticleScript() {
+  return R"js(// The article on a narrow screen: its lines wrapped (wrap.js), the 80 columns on a wide one.
+'use strict';
+(() => {
+  const page = document.querySelector('pre.page');
+  if (!page) return;
+  const narrow = matchMedia('(max-width: 680px)');
+  // The lines of the page: its nodes split at the line feeds between the lines' spans.
+  const lines = [[]];
+  for (const node of page.childNodes) {
+    if (node.nodeType === Node.TEXT_NODE && node.textContent.includes('\n')) {
+      node.textContent.split('\n').forEach((piece, i) => {
+        if (i > 0) lines.push([]);
+        if (piece) lines[lines.length - 1].push(document.createTextNode(piece));
+      });
+    } else {
+      lines[lines.length - 1].push(node);
+    }
+  }
+  const wrapped = vx11WrapLines(lines);
+  wrapped.className += ' ' + page.className.replace('page', '').trim();
+  const follow = () => {
+    const shown = narrow.matches ? wrapped : page;
+    const other = narrow.matches ? page : wrapped;
+    if (other.isConnected) other.replaceWith(shown);
+  };
+  narrow.addEventListener('change', follow);
+  follow();
+})();
+)js";
+}
+
 std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fontSources,
                            const std::string& colourClasses) {
   std::string css = "/* The issue's pages: its font, its colours, screens, phones and paper. */\n";
@@ -38,8 +70,22 @@ nav.pager a[rel=next]{margin-left:auto}
 form.search{display:flex;gap:1ch;align-items:center;margin:8px 0 16px}
 form.search input{font:inherit;padding:4px;flex:1;min-width:0}
 ol.results li{margin:4px 0}
+.snippet{color:#aaa}
 .note{color:#aaa}
-@media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}}
+@media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}
+header a,nav.pager a,.toc a,ol.results a{display:inline-block;min-height:44px;box-sizing:border-box;padding:14px 0}
+.toc li{margin:0}}
+.wrapped{font-size:16px;line-height:1.4;padding:4px 1ch}
+.wrapped p{margin:0 0 .7em}
+.wrapped p.title{text-align:center}
+.wrapped pre.block{overflow-x:auto;margin:0 0 .7em;line-height:1;font-family:inherit}
+@media (prefers-color-scheme:light){
+html{background:#fff;color:#222}
+a{color:#0645ad}
+a:visited{color:#663399}
+h2,h3{color:#00007a}
+.note{color:#444}
+}
 @media (prefers-reduced-motion:reduce){*{animation:none!important}}
 @media print{
 html,body{background:#fff;color:#000}
@@ -96,6 +142,7 @@ std::string SearchScript() {
     }
     var sets = wanted.map(pagesFor);
     var count = 0;
+    var asked = ++searches;
     index.pages.forEach(function (page, n) {
       if (!sets.every(function (set) { return set[n]; })) return;
       var item = document.createElement('li');
@@ -104,9 +151,51 @@ std::string SearchScript() {
       link.textContent = page[1];
       item.appendChild(link);
       results.appendChild(item);
+      if (count < kSnippets) addSnippet(item, link, page[0], wanted, asked);
       ++count;
     });
     status.textContent = count === 0 ? 'Nincs találat.' : count + ' találat.';
+  }
+
+  // The words around the first hit on a page, as the reader's results show them, and the link
+  // taken to that place (a text fragment: the browser scrolls to the words and marks them).
+  var kSnippets = 40;
+  var kAround = 4;
+  var searches = 0;
+  var texts = {};
+  function pageText(file) {
+    if (!texts[file]) {
+      texts[file] = fetch(file).then(function (response) { return response.text(); })
+          .then(function (html) {
+            var page = new DOMParser().parseFromString(html, 'text/html').querySelector('pre.page');
+            return page ? page.textContent : '';
+          });
+    }
+    return texts[file];
+  }
+
+  function addSnippet(item, link, file, wanted, asked) {
+    pageText(file).then(function (text) {
+      if (asked !== searches) return;
+      var lines = text.split('\n');
+      for (var i = 0; i < lines.length; ++i) {
+        var words = lines[i].split(/\s+/).filter(function (w) { return /[0-9A-Za-z\u00c0-\u024f]/.test(w); });
+        for (var j = 0; j < words.length; ++j) {
+          var plain = fold(words[j]).replace(/^[^a-z0-9]+/, '');
+          if (!wanted.some(function (w) { return plain.lastIndexOf(w, 0) === 0; })) continue;
+          var around = words.slice(Math.max(0, j - kAround), j + kAround + 1).join(' ');
+          var snippet = document.createElement('span');
+          snippet.className = 'snippet';
+          snippet.textContent = ' … ' + around + ' …';
+          item.appendChild(snippet);
+          // The word before it as the fragment's prefix, so that the first hit is the one.
+          var term = function (w) { return encodeURIComponent(w).replace(/-/g, '%2D'); };
+          var hit = words[j].replace(/[^0-9A-Za-z\u00c0-\u024f]+$/, '');
+          link.href = file + '#:~:text=' + (j > 0 ? term(words[j - 1]) + '-,' : '') + term(hit);
+          return;
+        }
+      }
+    }, function () {});
   }
 
   form.addEventListener('submit', function (event) {

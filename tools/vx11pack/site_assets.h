@@ -10,6 +10,10 @@ namespace vx11pack {
 std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fontSources,
                            const std::string& colourClasses);
 
+// An article page's script: on a narrow screen its lines wrapped by wrap.js, the 80 columns
+// again on a wide one.
+std::string ArticleScript();
+
 // The search page's script: folds what is typed as the index was folded and lists the pages.
 std::string SearchScript();
 

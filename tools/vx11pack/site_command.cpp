@@ -17,6 +17,7 @@
 #include "settings/line_html.h"
 #include "shell/row_kinds.h"
 #include "site_assets.h"
+#include "site_embedded.h"
 #include "site_pages.h"
 #include "site_search.h"
 #include "text/code_page.h"
@@ -28,6 +29,11 @@ namespace vx11pack {
 namespace {
 
 constexpr int kMainMenu = 1;
+constexpr const char* kIndexDescription =
+    ": a lemezújság minden cikke és képe a weben, a szám saját betűivel és színeivel, "
+    "kereshetően.";
+constexpr const char* kSearchDescription =
+    "Keresés ékezetekkel vagy nélkülük a lemezújság cikkeiben: ";
 constexpr int kTablePositions = 100;  // the menus use positions 1..100
 
 std::string Utf8(std::span<const std::uint8_t> bytes) { return text::BytesToUtf8(bytes); }
@@ -108,8 +114,9 @@ class SiteBuilder {
  public:
   SiteBuilder(ReaderSession& reader, const SiteOptions& options, std::ostream& err)
       : reader_(reader), options_(options), err_(err) {
-    for (const char* file : {"index.html", "kereses.html", "kereses.js", "kereses-index.js",
-                             "vx11.css", "vx11.ttf", "vx11.woff2"}) {
+    for (const char* file :
+         {"index.html", "kereses.html", "kereses.js", "kereses-index.js", "vx11.css", "vx11.ttf",
+          "vx11.woff2", "icon.svg", "robots.txt", "sitemap.xml", "tordeles.js", "cikk.js"}) {
       names_.Reserve(file);
     }
   }
@@ -125,11 +132,24 @@ class SiteBuilder {
     WritePages(root);
     std::string tree;
     TreeHtml(root.children, 1, tree);
-    Write("index.html", AsBytes(IndexHtml(tree, options_.readerLink, IssueNameText())));
-    Write("kereses.html", AsBytes(SearchHtml(IssueNameText())));
+    Write("index.html",
+          AsBytes(IndexHtml(tree, options_.readerLink, IssueNameText(),
+                            Meta("index.html", IssueNameText() + kIndexDescription))));
+    Write("kereses.html",
+          AsBytes(SearchHtml(IssueNameText(),
+                             Meta("kereses.html", kSearchDescription + IssueNameText() + "."))));
     Write("kereses.js", AsBytes(SearchScript()));
     Write("kereses-index.js", AsBytes(search_.Script()));
     WriteFontAndStyle();
+    Write("icon.svg", AsBytes(kSiteIcon));
+    Write("tordeles.js", AsBytes(kWrapScript));
+    Write("cikk.js", AsBytes(ArticleScript()));
+    Write("robots.txt", AsBytes(RobotsText(options_.baseUrl)));
+    if (options_.baseUrl) {
+      std::vector<std::string> files = {"index.html", "kereses.html"};
+      for (const Node* node : pages_) files.push_back(node->file);
+      Write("sitemap.xml", AsBytes(SitemapXml(*options_.baseUrl, files)));
+    }
     return !failed_;
   }
 
@@ -266,29 +286,48 @@ class SiteBuilder {
     }
   }
 
-  static std::optional<PageLink> Neighbour(const std::vector<const Node*>& list, std::size_t at,
-                                           int step) {
-    if ((step < 0 && at == 0) || (step > 0 && at + 1 >= list.size())) return std::nullopt;
-    const Node* node = list[static_cast<std::size_t>(static_cast<long>(at) + step)];
+  // Every article and picture page in the contents' order, which previous and next follow
+  // through the whole issue.
+  void ListPages(const Node& menu) {
+    for (const Node& node : menu.children) {
+      if (node.kind == NodeKind::Menu) {
+        ListPages(node);
+      } else if (node.kind == NodeKind::Article || node.kind == NodeKind::Picture) {
+        pages_.push_back(&node);
+      }
+    }
+  }
+
+  std::optional<PageLink> Neighbour(std::size_t at, int step) const {
+    if ((step < 0 && at == 0) || (step > 0 && at + 1 >= pages_.size())) return std::nullopt;
+    const Node* node = pages_[static_cast<std::size_t>(static_cast<long>(at) + step)];
     return PageLink{node->file, node->title};
+  }
+
+  PageMeta Meta(const std::string& file, const std::string& description) const {
+    PageMeta meta;
+    meta.file = file;
+    meta.description = description;
+    meta.baseUrl = options_.baseUrl;
+    return meta;
   }
 
   void WritePages(Node& root) {
     NamePages(root);
+    ListPages(root);
+    std::map<const Node*, std::size_t> order;
+    for (std::size_t i = 0; i < pages_.size(); ++i) order[pages_[i]] = i;
     std::function<void(Node&, const std::string&)> walk = [&](Node& menu,
                                                               const std::string& sectionTitle) {
-      std::vector<const Node*> articles, pictures;
-      for (const Node& node : menu.children) {
-        if (node.kind == NodeKind::Article) articles.push_back(&node);
-        if (node.kind == NodeKind::Picture) pictures.push_back(&node);
-      }
       const PageLink contents{"index.html#menu-" + std::to_string(menu.menu), sectionTitle};
-      for (std::size_t i = 0; i < articles.size(); ++i) {
-        WriteArticle(*articles[i], Neighbour(articles, i, -1), Neighbour(articles, i, 1), contents);
-      }
-      for (std::size_t i = 0; i < pictures.size(); ++i) {
-        WritePicturePage(*pictures[i], Neighbour(pictures, i, -1), Neighbour(pictures, i, 1),
-                         contents);
+      for (const Node& node : menu.children) {
+        if (node.kind != NodeKind::Article && node.kind != NodeKind::Picture) continue;
+        const std::size_t at = order.at(&node);
+        if (node.kind == NodeKind::Article) {
+          WriteArticle(node, Neighbour(at, -1), Neighbour(at, 1), contents);
+        } else {
+          WritePicturePage(node, Neighbour(at, -1), Neighbour(at, 1), contents);
+        }
       }
       for (Node& node : menu.children) {
         if (node.kind == NodeKind::Menu) walk(node, node.title);
@@ -318,6 +357,12 @@ class SiteBuilder {
       const Bytes picture(pictureName.View().begin(), pictureName.View().end());
       if (const auto file = PictureFile(picture)) view.picture = PictureImage{*file, node.title};
     }
+    view.meta = Meta(node.file, DescriptionOf(view.lines));
+    if (view.picture) view.meta.image = view.picture->file;
+    // The reader opens the article at its first line from its table row.
+    if (options_.readerLink) {
+      view.meta.reader = *options_.readerLink + "#cikk=" + std::to_string(node.position) + ":1";
+    }
     const int page = search_.AddPage(node.file, node.title);
     search_.AddText(page, node.titleBytes);
     for (const Bytes& line : view.lines) search_.AddText(page, line);
@@ -341,6 +386,8 @@ class SiteBuilder {
     view.previous = std::move(previous);
     view.next = std::move(next);
     view.contents = contents;
+    view.meta = Meta(node.file, "Kép: " + node.title + " – " + IssueNameText());
+    if (!view.images.empty()) view.meta.image = view.images.front().file;
     search_.AddText(search_.AddPage(node.file, node.title), node.titleBytes);
     Write(node.file, AsBytes(PictureHtml(view)));
   }
@@ -395,6 +442,7 @@ class SiteBuilder {
   FileNames names_;
   SearchIndex search_;
   std::map<Bytes, std::optional<std::string>, BytesLess> pictureFiles_;
+  std::vector<const Node*> pages_;  // the article and picture pages in the contents' order
   bool failed_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include "site_pages.h"
 
 #include "settings/line_html.h"
+#include "text/code_page.h"
 
 namespace vx11pack {
 
@@ -52,15 +53,66 @@ std::string EscapeHtml(const std::string& utf8) {
   return out;
 }
 
+std::string DescriptionOf(const std::vector<Bytes>& lines, std::size_t limit) {
+  std::string words;
+  std::size_t characters = 0;
+  bool space = false;
+  for (const Bytes& line : lines) {
+    for (const std::uint8_t code : line) {
+      const char32_t ch = text::ToUnicode(code);
+      // Frames, shades and blocks (U+2500..U+25FF) and the control pictures are decoration.
+      const bool decoration = code < 0x20 || (ch >= 0x2500 && ch <= 0x25FF);
+      if (decoration || ch == U' ') {
+        space = !words.empty();
+        continue;
+      }
+      if (characters + (space ? 1 : 0) >= limit) return words + "…";
+      if (space) {
+        words += ' ';
+        ++characters;
+        space = false;
+      }
+      text::AppendUtf8(words, ch);
+      ++characters;
+    }
+    space = !words.empty();
+  }
+  return words;
+}
+
 std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex,
-                     const std::string& issueName) {
-  const std::string name = EscapeHtml(issueName);
+                     const std::string& issueName, const PageMeta& meta) {
+  const std::string title = isIndex ? issueName : titleUtf8 + " – " + issueName;
   std::string html = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  html += "<title>" + (isIndex ? name : EscapeHtml(titleUtf8) + " – " + name) + "</title>\n";
+  html += "<title>" + EscapeHtml(title) + "</title>\n";
+  if (!meta.description.empty()) {
+    html += "<meta name=\"description\" content=\"" + EscapeHtml(meta.description) + "\">\n";
+    html += "<meta property=\"og:description\" content=\"" + EscapeHtml(meta.description) + "\">\n";
+  }
+  html +=
+      "<meta property=\"og:title\" content=\"" + EscapeHtml(isIndex ? title : titleUtf8) + "\">\n";
+  html += std::string("<meta property=\"og:type\" content=\"") + (isIndex ? "website" : "article") +
+          "\">\n";
+  html += "<meta property=\"og:site_name\" content=\"" + EscapeHtml(issueName) + "\">\n";
+  html += "<meta property=\"og:locale\" content=\"hu_HU\">\n";
+  if (meta.baseUrl && !meta.file.empty()) {
+    const std::string address = *meta.baseUrl + (meta.file == "index.html" ? "" : meta.file);
+    html += "<link rel=\"canonical\" href=\"" + EscapeHtml(address) + "\">\n";
+    html += "<meta property=\"og:url\" content=\"" + EscapeHtml(address) + "\">\n";
+    if (meta.image) {
+      html += "<meta property=\"og:image\" content=\"" + EscapeHtml(*meta.baseUrl + *meta.image) +
+              "\">\n";
+    }
+  }
+  html += "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n";
   html += "<link rel=\"stylesheet\" href=\"vx11.css\">\n</head>\n<body>\n";
-  html += "<header><a href=\"index.html\">" + name +
-          "</a><a href=\"kereses.html\">Keresés</a></header>\n";
+  html += "<header><a href=\"index.html\">" + EscapeHtml(issueName) +
+          "</a><a href=\"kereses.html\">Keresés</a>";
+  if (meta.reader) {
+    html += "<a class=\"reader-link\" href=\"" + EscapeHtml(*meta.reader) + "\">Az olvasóban</a>";
+  }
+  html += "</header>\n";
   html += "<main>\n" + body + "</main>\n</body>\n</html>\n";
   return html;
 }
@@ -75,7 +127,8 @@ std::string ArticleHtml(const ArticleView& view) {
   body += "</pre></div>\n";
   if (view.picture) body += Figure(*view.picture, "");
   body += Pager(view.previous, view.contents, view.next);
-  return PageHtml(view.title, body, false, view.issueName);
+  body += "<script src=\"tordeles.js\"></script>\n<script src=\"cikk.js\"></script>\n";
+  return PageHtml(view.title, body, false, view.issueName, view.meta);
 }
 
 std::string PictureHtml(const PictureView& view) {
@@ -84,11 +137,11 @@ std::string PictureHtml(const PictureView& view) {
     body += Figure(image, view.images.size() > 1 ? image.alt : "");
   }
   body += Pager(view.previous, view.contents, view.next);
-  return PageHtml(view.title, body, false, view.issueName);
+  return PageHtml(view.title, body, false, view.issueName, view.meta);
 }
 
 std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink,
-                      const std::string& issueName) {
+                      const std::string& issueName, const PageMeta& meta) {
   std::string body = "<h1>" + EscapeHtml(issueName) + "</h1>\n";
   if (readerLink) {
     body += "<p class=\"reader-link\"><a href=\"" + EscapeHtml(*readerLink) +
@@ -96,10 +149,10 @@ std::string IndexHtml(const std::string& tree, const std::optional<std::string>&
   }
   // The main menu is menu 1: its rows link back to it as to any other menu.
   body += "<nav class=\"toc\" id=\"menu-1\" aria-label=\"Tartalom\">\n" + tree + "</nav>\n";
-  return PageHtml(issueName, body, true, issueName);
+  return PageHtml(issueName, body, true, issueName, meta);
 }
 
-std::string SearchHtml(const std::string& issueName) {
+std::string SearchHtml(const std::string& issueName, const PageMeta& meta) {
   std::string body = "<h1>Keresés</h1>\n";
   body += "<form class=\"search\" id=\"search\" role=\"search\" action=\"kereses.html\">";
   body += "<label for=\"q\">Szavak:</label><input id=\"q\" name=\"q\" type=\"search\" ";
@@ -109,7 +162,23 @@ std::string SearchHtml(const std::string& issueName) {
   body += "<ol id=\"results\" class=\"results\"></ol>\n";
   body += "<noscript><p>A kereséshez JavaScript kell.</p></noscript>\n";
   body += "<script src=\"kereses-index.js\"></script>\n<script src=\"kereses.js\"></script>\n";
-  return PageHtml("Keresés", body, false, issueName);
+  return PageHtml("Keresés", body, false, issueName, meta);
+}
+
+std::string RobotsText(const std::optional<std::string>& baseUrl) {
+  std::string text = "User-agent: *\nAllow: /\n";
+  if (baseUrl) text += "Sitemap: " + *baseUrl + "sitemap.xml\n";
+  return text;
+}
+
+std::string SitemapXml(const std::string& baseUrl, const std::vector<std::string>& files) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  xml += "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+  for (const std::string& file : files) {
+    xml +=
+        "<url><loc>" + EscapeHtml(baseUrl + (file == "index.html" ? "" : file)) + "</loc></url>\n";
+  }
+  return xml + "</urlset>\n";
 }
 
 }  // namespace vx11pack

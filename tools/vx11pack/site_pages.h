@@ -28,10 +28,24 @@ struct PictureImage {
 // UTF-8 text made safe inside HTML text and attribute values.
 std::string EscapeHtml(const std::string& utf8);
 
-// The frame every page shares: language, character set, viewport, title and style sheet, the
-// header with the way back to the contents and to the search.
+// What a page says of itself to search engines and link previews.
+struct PageMeta {
+  std::string file;                    // the page's own file
+  std::string description;             // UTF-8, one line
+  std::optional<std::string> image;    // a picture of the site for previews
+  std::optional<std::string> baseUrl;  // the site's absolute address, ending in '/'
+  std::optional<std::string> reader;   // the reader at this page's article, when beside it
+};
+
+// The words of an article's lines for a description: frames and backgrounds left out, spaces
+// joined, at most `limit` characters, cut at a word with "…".
+std::string DescriptionOf(const std::vector<Bytes>& lines, std::size_t limit = 160);
+
+// The frame every page shares: language, character set, viewport, title, description, preview
+// tags, icon and style sheet, the header with the way back to the contents, to the search and
+// (when beside it) to the reader.
 std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool isIndex,
-                     const std::string& issueName = kIssueName);
+                     const std::string& issueName = kIssueName, const PageMeta& meta = {});
 
 struct ArticleView {
   std::string title;         // UTF-8
@@ -41,6 +55,7 @@ struct ArticleView {
   std::optional<PageLink> previous, next;
   PageLink contents;                   // the article's menu in the contents
   std::string issueName = kIssueName;  // UTF-8
+  PageMeta meta;
 };
 std::string ArticleHtml(const ArticleView& view);
 
@@ -50,14 +65,21 @@ struct PictureView {
   std::optional<PageLink> previous, next;
   PageLink contents;
   std::string issueName = kIssueName;  // UTF-8
+  PageMeta meta;
 };
 std::string PictureHtml(const PictureView& view);
 
 // `tree` is the contents' nested list, ready made; `readerLink` the interactive reader's
 // address when it is deployed beside the site.
 std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink,
-                      const std::string& issueName = kIssueName);
+                      const std::string& issueName = kIssueName, const PageMeta& meta = {});
 
-std::string SearchHtml(const std::string& issueName = kIssueName);
+std::string SearchHtml(const std::string& issueName = kIssueName, const PageMeta& meta = {});
+
+// robots.txt: everything may be read; the sitemap's address when the site has one.
+std::string RobotsText(const std::optional<std::string>& baseUrl);
+
+// sitemap.xml: every page's absolute address.
+std::string SitemapXml(const std::string& baseUrl, const std::vector<std::string>& files);
 
 }  // namespace vx11pack

@@ -2,7 +2,9 @@
 # and the issue named by their content (NAME.HASH.EXT), index.html and the service worker told
 # those names, and a .gz and (with brotli) a .br copy beside every file a server may compress.
 # Inputs: SOURCE_DIR, PROGRAM_DIR, ISSUE (may be empty), OUTPUT_DIR, BROTLI (may be empty),
-# PAGE_MODULES (the page's modules in page/, in their order, separated by commas).
+# PAGE_MODULES (the page's modules in page/, in their order, separated by commas), NATIVE (the
+# native vx11, whose headless host shows the start-up prompts; may be empty).
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
 # Earlier versions' files go: the folder holds one version.
 file(GLOB OLD_FILES ${OUTPUT_DIR}/*)
@@ -53,8 +55,61 @@ if(ISSUE AND EXISTS ${ISSUE})
   set(ISSUE_SIZE ${OUT_SIZE})
 endif()
 
+# The start-up prompts as the program asks them, for the page to show before the program runs:
+# each answered as the headless host's script says, the screen's text read after each; a
+# prompt is the first line that was not on the screen before it (a line of keys follows it).
+set(QUESTIONS_JSON "[]")
+set(QUESTIONS_HTML "")
+if(NATIVE AND ISSUE AND EXISTS ${ISSUE})
+  set(ASK_DIR ${OUTPUT_DIR}.prompts)
+  file(REMOVE_RECURSE ${ASK_DIR})
+  file(MAKE_DIRECTORY ${ASK_DIR})
+  configure_file(${ISSUE} ${ASK_DIR}/VX11.DAT COPYONLY)
+  file(WRITE ${ASK_DIR}/script.txt
+       "text ${ASK_DIR}/1.txt\nkey s\ntext ${ASK_DIR}/2.txt\nkey n\ntext ${ASK_DIR}/3.txt\n")
+  # A state folder of its own, and --ask: the builder's remembered answers are not asked for.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_STATE_HOME=${ASK_DIR}/state
+                          ${NATIVE} --frontend=headless --dir=${ASK_DIR} --ask
+                          --script=${ASK_DIR}/script.txt
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  # 125: the script ended while the reader waited for the third answer.
+  if(NOT status EQUAL 125 OR NOT EXISTS ${ASK_DIR}/3.txt)
+    message(FATAL_ERROR "the headless host did not show the start-up prompts (${status})")
+  endif()
+  set(SEEN "")
+  set(QUESTIONS_JSON "")
+  foreach(step 1 2 3)
+    file(STRINGS ${ASK_DIR}/${step}.txt lines ENCODING UTF-8)
+    set(question "")
+    foreach(line IN LISTS lines)
+      string(STRIP "${line}" line)
+      if(question STREQUAL "" AND NOT line STREQUAL "" AND NOT line IN_LIST SEEN)
+        set(question "${line}")
+      endif()
+      list(APPEND SEEN "${line}")
+    endforeach()
+    if(question STREQUAL "")
+      message(FATAL_ERROR "start-up prompt ${step} has no text")
+    endif()
+    string(REPLACE "\\" "\\\\" json "${question}")
+    string(REPLACE "\"" "\\\"" json "${json}")
+    string(REPLACE "&" "&amp;" html "${question}")
+    string(REPLACE "<" "&lt;" html "${html}")
+    if(QUESTIONS_JSON)
+      string(APPEND QUESTIONS_JSON ",")
+    endif()
+    string(APPEND QUESTIONS_JSON "\"${json}\"")
+    if(step EQUAL 1)
+      set(QUESTIONS_HTML "${html}")
+    endif()
+  endforeach()
+  set(QUESTIONS_JSON "[${QUESTIONS_JSON}]")
+  file(REMOVE_RECURSE ${ASK_DIR})
+endif()
+
 # The version is the names together: a new one of any file is a new version.
-string(SHA256 VERSION "${WASM_NAME}${PROGRAM_NAME}${PAGE_NAMES}${ICON_NAME}${ISSUE_NAME}")
+string(SHA256 VERSION
+       "${WASM_NAME}${PROGRAM_NAME}${PAGE_NAMES}${ICON_NAME}${ISSUE_NAME}${QUESTIONS_JSON}")
 string(SUBSTRING ${VERSION} 0 12 VERSION)
 set(FILES_JSON "{\"version\":\"${VERSION}\",\"pages\":[${PAGE_JSON}],\"program\":\"${PROGRAM_NAME}\",\"programSize\":${PROGRAM_SIZE},\"wasm\":\"${WASM_NAME}\",\"wasmSize\":${WASM_SIZE},\"issue\":\"${ISSUE_NAME}\",\"issueSize\":${ISSUE_SIZE},\"icon\":\"${ICON_NAME}\"}")
 
@@ -62,9 +117,9 @@ foreach(name IN ITEMS index.html service_worker.js manifest.webmanifest)
   file(READ ${SOURCE_DIR}/${name} text)
   string(REPLACE "@VX11_FILES@" "${FILES_JSON}" text "${text}")
   string(REPLACE "@VX11_PAGE_SCRIPTS@" "${PAGE_SCRIPTS}" text "${text}")
+  string(REPLACE "@VX11_QUESTIONS@" "${QUESTIONS_JSON}" text "${text}")
+  string(REPLACE "@VX11_FIRST_QUESTION@" "${QUESTIONS_HTML}" text "${text}")
   string(REPLACE "@VX11_ICON@" "${ICON_NAME}" text "${text}")
-  string(REPLACE "@VX11_WASM@" "${WASM_NAME}" text "${text}")
-  string(REPLACE "@VX11_PROGRAM@" "${PROGRAM_NAME}" text "${text}")
   file(WRITE ${OUTPUT_DIR}/${name} "${text}")
 endforeach()
 

@@ -7,8 +7,39 @@ const cacheName = 'vx11-' + files.version;
 const kept = ['./', 'manifest.webmanifest', files.program, files.wasm, files.icon]
                  .concat(files.pages, files.issue ? [files.issue] : []);
 
+// From a server that does not compress (the page says so), the large files come as their .gz
+// copies and are unpacked here.
+const packed = new URL(location.href).searchParams.has('gz') &&
+    typeof DecompressionStream !== 'undefined';
+const large = [files.program, files.wasm, files.issue].filter(Boolean);
+
+function typeOf(name) {
+  if (name.endsWith('.js')) return 'text/javascript';
+  return name.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream';
+}
+
+async function unpacked(name) {
+  const response = await fetch(name + '.gz');
+  if (!response.ok) return fetch(name);
+  if (/gzip/i.test(response.headers.get('Content-Encoding') || '')) return response;
+  const bytes = await new Response(response.body.pipeThrough(new DecompressionStream('gzip')))
+                    .arrayBuffer();
+  return new Response(bytes, {headers: {'Content-Type': typeOf(name)}});
+}
+
+async function fill(cache) {
+  const plain = packed ? kept.filter((name) => !large.includes(name)) : kept;
+  await cache.addAll(plain);
+  if (!packed) return;
+  for (const name of large) {
+    const response = await unpacked(name);
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    await cache.put(name, response);
+  }
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(kept)));
+  event.waitUntil(caches.open(cacheName).then(fill));
 });
 
 // The old version's files go once no page of it is left.

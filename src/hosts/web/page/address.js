@@ -16,6 +16,13 @@
     return shown ? `#cikk=${shown.row}:${shown.line}` : '';
   }
 
+  // The article's title as its screen's top line shows it, after the issue's name.
+  const kIssueTitle = 'Vexmorandil XI.';
+  function articleTitle() {
+    const top = page.screenText().split('\n')[0] || '';
+    return top.replace(kIssueTitle, '').trim();
+  }
+
   function followArticle() {
     const shown = page.shownArticle();
     const key = articleHash(shown);
@@ -23,7 +30,10 @@
     const opened = shown && !shownKey;
     shownKey = key;
     const bare = location.pathname + location.search;
+    document.title = shown ? `${articleTitle()} · ${kIssueTitle}` : kIssueTitle;
     if (opened) {
+      // The address's own entry goes back to the page alone, so Back from the article stays here.
+      if (deepLink.restore) history.replaceState(null, '', bare);
       history.pushState({vx11: 'article'}, '', bare + key);
       articleEntry = true;
       if (deepLink.restore) deepLink.finish();
@@ -52,18 +62,17 @@
     }
   });
 
-  // An address with an article opens it once the first menu is up, through the reader's own
-  // quick open: for that one key, bookmark 1 points at the address's place.
+  // An address with an article opens it once the first menu is up (the logo is skipped for it),
+  // through the reader's own quick open: for that one key, bookmark 1 points at the address's
+  // place. The address keeps the article until then.
   const deepLink = {
     wanted: (() => {
       const found = /^#cikk=(\d+):(\d+)$/.exec(location.hash);
-      if (!found) return null;
-      history.replaceState(null, '', location.pathname + location.search);
-      return {row: Number(found[1]), line: Number(found[2])};
+      return found ? {row: Number(found[1]), line: Number(found[2])} : null;
     })(),
     restore: null,
     tryOpen() {
-      if (!this.wanted || !page.running) return;
+      if (!this.wanted || !page.running || parts.graphicsMode()) return;
       if (!page.screenText().includes('LOGOUT')) return;  // the main menu is up
       const table = bookmarkBytes();
       if (!table) return;
@@ -75,6 +84,13 @@
       new DataView(linked.buffer).setInt32(1, wanted.line, true);
       setBookmarkBytes(linked);
       page.key('Digit1', '1', 4);
+    },
+    // At every input sleep, before tryOpen. A place that opened no article by the sleep after
+    // its key (a row of no menu) leaves the table and the address as they were without it.
+    checkOpened() {
+      if (!this.restore || page.shownArticle()) return;
+      this.finish();
+      history.replaceState(history.state, '', location.pathname + location.search);
     },
     finish() {
       setBookmarkBytes(this.restore);

@@ -83,13 +83,28 @@
            '). Újrapróbálja, amint van hálózat.');
   }
 
+  // Reads a response's body into the archive until `end`, then lets the rest go unread.
+  async function receiveUntil(response, end) {
+    const reader = response.body.getReader();
+    for (let at = 0; at < end;) {
+      const {done, value} = await reader.read();
+      if (done) return;
+      writeArchive(value, at);
+      at += value.length;
+    }
+    reader.cancel().catch(() => {});
+  }
+
   // The archive's bytes from `start` on: a range where the server offers ranges, else the
-  // whole file (which then counts as the stream).
-  async function fetchPart(start, end) {
+  // whole file (which then counts as the stream). `partOnly` stops a whole file at `end`: the
+  // start needs only the directory, and the whole follows, compressed, after the first prompt.
+  async function fetchPart(start, end, partOnly = false) {
     const response = await fetch(files.issue, {headers: {Range: `bytes=${start}-${end - 1}`}});
     if (response.status === 206) {
       const range = /bytes (\d+)-/.exec(response.headers.get('Content-Range') || '');
       await receive(response, range ? Number(range[1]) : start);
+    } else if (response.ok && partOnly) {
+      await receiveUntil(response, end);
     } else if (response.ok) {
       // The whole file: done once the part asked for has come, while the rest streams on.
       stream = {at: 0};
@@ -119,7 +134,7 @@
   function streamWhole() {
     if (stream || page.archiveComplete()) return;
     stream = {at: 0};
-    fetch(files.issue).then((response) => {
+    parts.fetchWhole(files.issue).then((response) => {
       if (!response.ok) throw new Error('VX11.DAT: ' + response.status);
       return receive(response, 0, (at) => {
         stream.at = at;
@@ -167,7 +182,7 @@
   const directory = (() => {
     if (location.protocol === 'file:' || !files.issue) return Promise.resolve();
     archiveBytes = new Uint8Array(files.issueSize);
-    return fetchPart(0, Math.min(kDirectoryBytes, files.issueSize)).then(() => {
+    return fetchPart(0, Math.min(kDirectoryBytes, files.issueSize), true).then(() => {
       progress.directory = kDirectoryBytes;
       showProgress();
       archiveArrived();

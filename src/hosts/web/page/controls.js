@@ -38,6 +38,10 @@
       $('forget').textContent = 'Elfelejtve: a következő indításkor kérdez';
       $('forget').disabled = true;
     });
+    // The page menu ("⋯") brings the rest of the keys too, where a phone held upright shows
+    // only those an article needs.
+    const menu = document.querySelector('#bar details');
+    menu.addEventListener('toggle', () => $('bar').classList.toggle('expanded', menu.open));
     $('restart').addEventListener('click', () => location.reload());
     $('rotate-hint').addEventListener('click', () => {
       $('rotate-hint').hidden = true;

@@ -82,6 +82,7 @@
     if (!page.timing.firstFrame) {
       page.timing.firstFrame = performance.now();
       $('loading').hidden = true;
+      $('early').hidden = true;
     }
     const resized = !source || source.width !== width || source.height !== height;
     if (resized) {
@@ -100,6 +101,9 @@
     sourceContext.putImageData(image, 0, 0, region.x, region.y, region.w, region.h);
     paint(region);
   };
+
+  // Whether the screen is in mode 13h (a picture) rather than text.
+  parts.graphicsMode = () => Boolean(source) && source.width === 320;
 
   // The canvas and its box, laid out again whenever the box changes size.
   parts.attachScreen = () => {

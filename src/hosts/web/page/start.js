@@ -35,7 +35,9 @@
     parts.streamWhole();
     parts.whenArchiveComplete(() => {
       if ('serviceWorker' in navigator && files.version) {
-        navigator.serviceWorker.register('service_worker.js').catch(() => {});
+        // From a server that does not compress, the worker fetches the .gz copies too.
+        const worker = 'service_worker.js' + (parts.serverCompresses ? '' : '?gz');
+        navigator.serviceWorker.register(worker).catch(() => {});
       }
     });
   }
@@ -56,21 +58,35 @@
     showMessage(lines + 'A program véget ért. Enter: újraindítás.');
   };
 
-  // The program's script, and its WebAssembly fetched here so that its progress shows.
+  // The program's script and its WebAssembly, both asked for as the page starts (compressed
+  // where the server does not compress) so that they arrive side by side; the WebAssembly is
+  // fetched here so that its progress shows.
+  const online = location.protocol !== 'file:';
+  const programScript = online && !parts.serverCompresses && files.program ?
+      parts.fetchWhole(files.program).then((response) => {
+        if (!response.ok) throw new Error(response.status);
+        return response.blob();
+      }).then((blob) => URL.createObjectURL(new Blob([blob], {type: 'text/javascript'})),
+              () => files.program) :
+      Promise.resolve(files.program || 'vx11.js');
+  const wasmResponse = online ? parts.fetchWhole(files.wasm || 'vx11.wasm') : null;
+
   function loadProgram() {
-    const script = document.createElement('script');
-    script.src = files.program || 'vx11.js';
-    script.async = true;
-    script.onload = () => {
-      progress.program = files.programSize || 0;
-      showProgress();
-    };
-    script.onerror = () => notice('A program nem tölthető le. Frissítsd a lapot.');
-    document.body.appendChild(script);
+    programScript.then((address) => {
+      const script = document.createElement('script');
+      script.src = address;
+      script.async = true;
+      script.onload = () => {
+        progress.program = files.programSize || 0;
+        showProgress();
+      };
+      script.onerror = () => notice('A program nem tölthető le. Frissítsd a lapot.');
+      document.body.appendChild(script);
+    });
   }
 
   function instantiateWasm(imports, done) {
-    fetch(files.wasm || 'vx11.wasm').then((response) => {
+    wasmResponse.then((response) => {
       if (!response.ok) throw new Error(response.status);
       const [counted, compiled] = response.body.tee();
       (async () => {
@@ -128,6 +144,8 @@
     }
     parts.connectInput();
     parts.connectControls();
+    parts.connectGuide();
+    parts.connectContrast();
 
     // Leaving the page ends the reader as "LOGOUT" does, so that it saves its bookmarks; it
     // runs to its end right here, and the files go to the storage before the page is gone.

@@ -1,0 +1,67 @@
+// Article lines for a narrow screen, shared by the page's text view and the site: lines that
+// belong together joined into paragraphs, lines drawn with frames, blocks or columns kept as
+// preformatted blocks that scroll sideways, spaced-out titles read as words.
+'use strict';
+
+// `lines` is one array of nodes (coloured spans and text) a line; the result is a <div
+// class="wrapped"> holding <p> paragraphs and <pre class="block"> blocks, in the lines' colours.
+function vx11WrapLines(lines) {
+  const kDrawn = /[\u2500-\u259f]/;
+  const kColumns = /\S {3,}\S/;
+  const kCentred = /^ {8,}\S/;
+  const kSpacedOut = /^\S( {1,2}\S){3,}$/;
+  const out = document.createElement('div');
+  out.className = 'wrapped';
+  let paragraph = null;
+  let block = null;
+  const textOf = (nodes) => nodes.map((node) => node.textContent).join('');
+  const append = (target, nodes) => {
+    for (const node of nodes) target.appendChild(node.cloneNode(true));
+  };
+  for (const nodes of lines) {
+    const text = textOf(nodes);
+    if (!text.trim()) {
+      paragraph = block = null;
+      continue;
+    }
+    if (kDrawn.test(text) || kColumns.test(text.trim())) {
+      paragraph = null;
+      if (!block) {
+        block = document.createElement('pre');
+        block.className = 'block';
+        out.appendChild(block);
+      } else {
+        block.appendChild(document.createTextNode('\n'));
+      }
+      append(block, nodes);
+      continue;
+    }
+    block = null;
+    const trimmed = text.trim();
+    if (kSpacedOut.test(trimmed)) {
+      // "K I B E R  B O L T": the letters of each word together, the words apart.
+      const words = trimmed.split(/ {2,}/).map((word) => word.replace(/ /g, ''));
+      const title = document.createElement('p');
+      title.className = 'title';
+      const span = document.createElement('span');
+      span.className = (nodes.find((node) => node.className) || {}).className || '';
+      span.textContent = words.join(' ');
+      span.setAttribute('aria-label', words.join(' '));
+      title.appendChild(span);
+      out.appendChild(title);
+      paragraph = null;
+      continue;
+    }
+    // A centred line stands alone; others join the paragraph before them.
+    if (!paragraph || kCentred.test(text)) {
+      paragraph = document.createElement('p');
+      out.appendChild(paragraph);
+    } else {
+      paragraph.appendChild(document.createTextNode(' '));
+    }
+    append(paragraph, nodes);
+    if (kCentred.test(text)) paragraph = null;
+  }
+  // Spaces at the ends of pieces in a joined paragraph are the browser's to collapse.
+  return out;
+}

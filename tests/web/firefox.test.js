@@ -1,0 +1,63 @@
+// The page in Debian's Firefox ESR: the first prompt, the prompts answered, an article opened
+// and paged, and the text view's dark scrollbars.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {after, before, test} = require('node:test');
+const puppeteer = require('puppeteer-core');
+
+const {openFirefox} = require('../browsers/firefox.js');
+const {serve} = require('./server.js');
+const {requireBuilt, siteDir} = require('./support.js');
+
+const kWaitLimit = 30000;
+let server;
+
+before(async () => {
+  requireBuilt();
+  server = await serve(siteDir);
+});
+
+after(async () => {
+  if (server) await server.close();
+});
+
+function waitForScreen(page, text) {
+  return page.waitForFunction(
+      (wanted) => typeof VX11 !== 'undefined' && VX11.sleepKind() === 'input' &&
+          VX11.screenText().includes(wanted), {timeout: kWaitLimit, polling: 'raf'}, text);
+}
+
+test('Firefox: the first prompt, the menus and an article', async () => {
+  const firefox = await openFirefox(puppeteer);
+  try {
+    const {page} = firefox;
+    await page.goto(server.url);
+    await waitForScreen(page, 'Mono vagy Színes mód?');
+    for (const [key, next] of [['s', 'VGA vagy nem?'], ['n', 'Karakterkészlet'], ['1', 'LOGOUT']]) {
+      await page.keyboard.press(key);
+      await waitForScreen(page, next);
+    }
+    // The keys article: three rows up in the main menu, then five up in its menu.
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'Receptsarok: bitleves');
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+    await page.click('#bar [data-code="PageDown"]');
+    await waitForScreen(page, 'Sor:   21');
+    assert.equal(await page.evaluate(() => location.hash), '#cikk=69:21');
+    // The text view shows the article, with scrollbars in the screen's dark colours.
+    await page.click('#reader-button');
+    const view = await page.evaluate(() => {
+      const reader = document.getElementById('reader');
+      return {text: reader.textContent, scrollbar: getComputedStyle(reader).scrollbarColor};
+    });
+    assert.match(view.text, /BILLENTYŰK ÉS EGÉRGOMBOK/);
+    assert.notEqual(view.scrollbar, 'auto', 'the scrollbars have the page\'s colours');
+    assert.deepEqual(firefox.problems, []);
+  } finally {
+    await firefox.close();
+  }
+});
