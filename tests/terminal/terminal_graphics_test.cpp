@@ -57,15 +57,24 @@ class PipedReader {
   std::string Written() const { return testsupport::ReadText(folder_.File("out.bin")); }
   std::string Trace() const { return testsupport::ReadText(folder_.File("trace.txt")); }
 
-  // Waits until the trace has `frames` frames of `kind` ("sixel picture", ...).
-  bool WaitForFrames(std::string_view kind, int frames) const {
+  // Waits until the logo's 16 fade steps were each drawn as a frame of `kind` or put off
+  // (images too large for the pane to keep up with), and the last frame is drawn after them.
+  bool WaitForFade(std::string_view kind) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Count(Trace(), kind) < frames) {
+    for (;;) {
+      const std::string trace = Trace();
+      const std::size_t lastPutOff = trace.rfind(kPutOff);
+      const std::size_t lastFrame = trace.rfind(kind);
+      if (Count(trace, kind) + Count(trace, kPutOff) >= 16 && lastFrame != std::string::npos &&
+          (lastPutOff == std::string::npos || lastFrame > lastPutOff)) {
+        return true;
+      }
       if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return true;
   }
+  int PutOff() const { return Count(Trace(), kPutOff); }
+  static constexpr std::string_view kPutOff = "put off:";
 
  private:
   TempFolder folder_;
@@ -100,7 +109,7 @@ TEST_F(TerminalHost, TheGraphicsChoiceFollowsTheOptionTheEnvironmentAndTheAnswer
       c.asks = false;
     }
     PipedReader reader(c.args + " s v 1", c.environment);
-    ASSERT_TRUE(reader.WaitForFrames(c.frame, 16)) << reader.Trace();
+    ASSERT_TRUE(reader.WaitForFade(c.frame)) << reader.Trace();
     const std::string trace = reader.Trace();
     EXPECT_EQ(trace.substr(0, trace.find('\n')), std::string("graphics: ") + c.mode);
     const std::string written = reader.Written();
@@ -116,14 +125,14 @@ TEST_F(TerminalHost, TheGraphicsChoiceFollowsTheOptionTheEnvironmentAndTheAnswer
   }
 }
 
-TEST_F(TerminalHost, SixelPicturesAreOneImageAFadeStepAndThePageIsRepaintedAfter) {
+TEST_F(TerminalHost, SixelPicturesAreOneImageAFrameAndThePageIsRepaintedAfter) {
   if (!terminal::ImagesBuilt()) GTEST_SKIP() << "built without libchafa";
   const auto headless =
       RunHeadless("key Space\ntext menu.txt\nkey Esc\n", {"s", "v", "1"}, {.logos = true});
   ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
 
   PipedReader reader("--graphics=sixel s v 1", "COLORTERM=truecolor");
-  ASSERT_TRUE(reader.WaitForFrames("sixel picture", 16)) << reader.Trace();
+  ASSERT_TRUE(reader.WaitForFade("sixel picture")) << reader.Trace();
   // The cells under the image are black blanks.
   std::string last;
   ASSERT_TRUE(reader.Pane().WaitFor(
@@ -141,6 +150,7 @@ TEST_F(TerminalHost, SixelPicturesAreOneImageAFadeStepAndThePageIsRepaintedAfter
 
   const std::string written = reader.Written();
   const int frames = Count(reader.Trace(), "sixel picture");
+  const int putOff = reader.PutOff();
   // Each image frame is one sixel string at the picture's place, the top left of its 77 x 29
   // cells in the 100 x 30 pane (the last row kept free), as large as those cells are in the
   // pixels the pane reports (cut to whole bands of six); no half blocks.
@@ -155,7 +165,8 @@ TEST_F(TerminalHost, SixelPicturesAreOneImageAFadeStepAndThePageIsRepaintedAfter
   const std::string image = start + std::to_string(width) + ";" + std::to_string(height);
   EXPECT_EQ(Count(written, image), frames) << Around(written, "\x1bP");
   EXPECT_EQ(Count(written, "\x1bP"), frames);
-  EXPECT_GE(frames, 16);
+  EXPECT_GE(frames + putOff, 16);
+  EXPECT_GE(frames, 2);
   const std::size_t lastImage = written.rfind(image);
   ASSERT_NE(lastImage, std::string::npos);
   const std::size_t imageEnd = written.find("\x1b\\", lastImage);
@@ -172,7 +183,7 @@ TEST_F(TerminalHost, KittyPicturesReplaceTheirImageAndDeleteItAtTheEnd) {
   ASSERT_EQ(headless->result.exitCode, 0) << headless->result.err;
 
   PipedReader reader("--graphics=kitty s v 1", "COLORTERM=truecolor");
-  ASSERT_TRUE(reader.WaitForFrames("kitty picture", 16)) << reader.Trace();
+  ASSERT_TRUE(reader.WaitForFade("kitty picture")) << reader.Trace();
   reader.Pane().Keys("Space");
   ASSERT_TRUE(ShowsPage(reader.Pane(), headless->Dump("menu.txt"), "the menu after the logo"));
   reader.Pane().Keys("Escape");
@@ -180,7 +191,10 @@ TEST_F(TerminalHost, KittyPicturesReplaceTheirImageAndDeleteItAtTheEnd) {
 
   const std::string written = reader.Written();
   const int frames = Count(reader.Trace(), "kitty picture");
-  EXPECT_GE(frames, 16);
+  // Every fade step was drawn or put off while the pane took the last image (each a megabyte
+  // and more).
+  EXPECT_GE(frames + reader.PutOff(), 16);
+  EXPECT_GE(frames, 2);
   // Each frame deletes the last image and places the new one over the picture's 80 x 30 cells
   // at the pane's column 11.
   const std::string image = std::string(kKittyDelete) +

@@ -49,6 +49,12 @@ void FrameTrace::Frame(std::size_t bytes, std::string_view kind) {
   inputTime_.reset();
 }
 
+void FrameTrace::PutOff() {
+  if (!file_) return;
+  std::fputs("put off: the terminal has not taken the last frame\n", file_);
+  std::fflush(file_);
+}
+
 void FrameTrace::Graphics(std::string_view mode) {
   if (!file_) return;
   std::fprintf(file_, "graphics: %s\n", std::string(mode).c_str());

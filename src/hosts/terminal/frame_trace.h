@@ -1,5 +1,6 @@
 // VX11_TERMINAL_TRACE=FILE: each frame the terminal host writes, its size and how long after the
-// input it answers, the graphics mode chosen, and the bytes written in all.
+// input it answers, the frames put off while the terminal is behind, the graphics mode chosen,
+// and the bytes written in all.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class FrameTrace {
   void InputArrived();
   // A frame of `bytes` went to the terminal, showing `kind` (text, a notice, a picture).
   void Frame(std::size_t bytes, std::string_view kind);
+  // A frame was put off: the terminal had not taken all of the last one.
+  void PutOff();
   void Graphics(std::string_view mode);
 
  private:

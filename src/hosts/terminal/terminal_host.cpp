@@ -133,6 +133,11 @@ void TerminalHost::Present(const platform::Pc& pc) {
   output_.Present(pc, pictures_, *session_);
 }
 
+void TerminalHost::SendRest(const platform::Pc& pc) {
+  // The frame put off meanwhile is drawn as soon as the last one is out, the newest picture.
+  if (session_->Flush() && output_.Owed()) Present(pc);
+}
+
 void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   HandleSignals();
   if (closePending_) {
@@ -152,11 +157,15 @@ void TerminalHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
   }
   timespec timeout{};
   if (wakeAt) timeout = Timeout(*wakeAt - Clock::now());
-  pollfd fds[2] = {{session_->Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  // While a frame is still on its way, the wait also wakes when the terminal takes more.
+  const short out = session_->Unsent() ? POLLOUT : 0;
+  pollfd fds[2] = {{session_->Fd(), static_cast<short>(POLLIN | out), 0},
+                   {SignalWakeFd(), POLLIN, 0}};
   const nfds_t count = (fds[1].fd >= 0 && !session_->Gone()) ? 2 : 1;
   if (session_->Gone()) fds[0].fd = -1;
   const int ready = ::ppoll(fds, count, wakeAt ? &timeout : nullptr, nullptr);
-  if (ready > 0 && fds[0].revents != 0) ReadInput();
+  if (ready > 0 && (fds[0].revents & ~POLLOUT) != 0) ReadInput();
+  if (ready > 0 && (fds[0].revents & POLLOUT) != 0) SendRest(pc);
   input_.ExpireEscape(Clock::now());
   HandleSignals();
   if (closePending_) {

@@ -45,6 +45,8 @@ class TerminalHost : public platform::Host {
   void MeasureTerminal();
   void AskTerminal();
   void ReadInput();
+  // Writes more of a frame still on its way, and then the frame put off meanwhile.
+  void SendRest(const platform::Pc& pc);
   void TakeReport(const TerminalReport& report);
   // Hands the events read so far on; whether the user did anything.
   bool TakeEvents(platform::Pc& pc);

@@ -79,7 +79,14 @@ std::string TerminalOutput::GiveBackTitle() {
 
 void TerminalOutput::Present(const platform::Pc& pc, TerminalPictures& pictures,
                              TerminalSession& session) {
-  if (!repaint_ && pc.Version() == drawnVersion_) return;
+  if (!repaint_ && !owed_ && pc.Version() == drawnVersion_) return;
+  if (session.Unsent() && !session.Flush()) {
+    // Skipping a frame is safe: the next one is drawn against what the terminal shows.
+    owed_ = true;
+    trace_.PutOff();
+    return;
+  }
+  owed_ = false;
   Draw(pc, pictures, session);
 }
 
@@ -153,7 +160,10 @@ void TerminalOutput::Draw(const platform::Pc& pc, TerminalPictures& pictures,
   frame += kFrameEnd;
   // A frame the terminal did not take whole (its output held off while the reader was asked
   // to close) leaves the screen unknown: the next one draws it all.
-  if (!session.Write(frame) && !session.Gone()) repaint_ = true;
+  // A picture's frame goes without waiting (what the terminal cannot take yet stays queued);
+  // text is written whole.
+  const bool written = graphics ? session.Send(frame) : session.Write(frame);
+  if (!written && !session.Gone()) repaint_ = true;
   const std::string_view kind = !graphics ? (tooSmall ? "notice" : "text")
                                 : pictures.Mode() == GraphicsMode::Sixel ? "sixel picture"
                                 : pictures.Mode() == GraphicsMode::Kitty ? "kitty picture"

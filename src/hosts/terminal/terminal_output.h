@@ -40,8 +40,13 @@ class TerminalOutput {
   // The page does not fit (a picture always does).
   bool TooSmall(const platform::Pc& pc) const;
 
-  // Writes what changed since the last frame; nothing when nothing did.
+  // Writes what changed since the last frame; nothing when nothing did. A picture's frame is
+  // handed to the terminal without waiting; while the terminal has not taken all of the last
+  // one, the next is put off, and the frame drawn once it has is the newest (a fade skips
+  // steps on a slow line and always ends on its last).
   void Present(const platform::Pc& pc, TerminalPictures& pictures, TerminalSession& session);
+  // A frame was put off: present again once the terminal takes output.
+  bool Owed() const { return owed_; }
   // The bytes that give the terminal its own title back, once the reader has set one.
   std::string GiveBackTitle();
 
@@ -64,6 +69,7 @@ class TerminalOutput {
   Grid shown_;   // what the terminal shows now
   Grid target_;  // what it is to show
   bool repaint_ = true;
+  bool owed_ = false;
   std::uint64_t drawnVersion_ = 0;
   bool cursorOn_ = false;
   std::optional<std::string> title_;  // the title the reader set

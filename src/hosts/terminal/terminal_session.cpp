@@ -45,6 +45,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
       new TerminalSession(fd, owns, std::move(*caps), original));
 }
 
+std::unique_ptr<TerminalSession> TerminalSession::ForOutput(int fd) {
+  return std::unique_ptr<TerminalSession>(new TerminalSession(fd, false, TerminalCaps{}, {}));
+}
+
 TerminalSession::TerminalSession(int fd, bool ownsFd, TerminalCaps caps, const termios& original)
     : fd_(fd), ownsFd_(ownsFd), caps_(std::move(caps)), original_(original) {}
 
@@ -113,7 +117,40 @@ TerminalSize TerminalSession::Size() const {
   return size;
 }
 
+bool TerminalSession::Send(std::string_view bytes) {
+  if (gone_) return false;
+  unsent_.append(bytes);
+  std::size_t written = 0;
+  while (written < unsent_.size()) {
+    const ssize_t n = ::write(fd_, unsent_.data() + written, unsent_.size() - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;  // the terminal takes no more now
+    } else {
+      gone_ = true;
+      unsent_.clear();
+      return false;
+    }
+  }
+  unsent_.erase(0, written);
+  return true;
+}
+
 bool TerminalSession::Write(std::string_view bytes) {
+  if (!unsent_.empty()) {
+    // The rest of an earlier frame first; it is dropped with this one if the terminal is stuck.
+    std::string all = std::move(unsent_);
+    unsent_.clear();
+    all.append(bytes);
+    return WriteWaiting(all);
+  }
+  return WriteWaiting(bytes);
+}
+
+bool TerminalSession::WriteWaiting(std::string_view bytes) {
   using Clock = std::chrono::steady_clock;
   std::optional<Clock::time_point> giveUpAt;
   while (!gone_ && !bytes.empty()) {

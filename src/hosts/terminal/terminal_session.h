@@ -26,6 +26,8 @@ class TerminalSession {
   // Opens the controlling terminal (or standard input and output when they are one) and reads
   // its description; none, with a message, when there is no usable terminal.
   static std::unique_ptr<TerminalSession> Open(std::string& error);
+  // A session that only writes to `fd` (not owned), a pipe or socket in place of a terminal.
+  static std::unique_ptr<TerminalSession> ForOutput(int fd);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -47,8 +49,15 @@ class TerminalSession {
   // control, a stopped pane). Once `giveUp` says so (the reader is asked to close), the rest
   // gets kGiveUpGrace more and is then left unwritten, so a blocked terminal never keeps the
   // reader from ending. False when not all was written; no more writes once the terminal is
-  // gone.
+  // gone. What an earlier Send left unsent goes first.
   bool Write(std::string_view bytes);
+  // Writes what the terminal takes now of what is left unsent and then of `bytes`, never
+  // waiting; the rest stays unsent until the next Send, Flush or Write. False once gone.
+  bool Send(std::string_view bytes);
+  // Writes more of what is left unsent, never waiting; whether nothing is left.
+  bool Flush() { return Send({}) && unsent_.empty(); }
+  // Some of the last frame has not reached the terminal yet.
+  bool Unsent() const { return !gone_ && !unsent_.empty(); }
   void SetGiveUp(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
 
   static constexpr auto kGiveUpGrace = std::chrono::milliseconds(1500);
@@ -63,6 +72,7 @@ class TerminalSession {
 
  private:
   TerminalSession(int fd, bool ownsFd, TerminalCaps caps, const termios& original);
+  bool WriteWaiting(std::string_view bytes);
 
   int fd_;
   bool ownsFd_;
@@ -74,6 +84,7 @@ class TerminalSession {
   int originalFlags_ = -1;
   bool stuck_ = false;  // a write gave up after its grace
   std::function<bool()> giveUp_;
+  std::string unsent_;  // what Send could not write yet, in order
 };
 
 }  // namespace terminal
