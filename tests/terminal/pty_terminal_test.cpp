@@ -1,5 +1,6 @@
 // The terminal host on a pseudo-terminal of the test's own, for what tmux cannot show: a
-// terminal that stops taking output, and a terminal that reports an absurd size.
+// terminal that stops taking output or takes it slowly, and a terminal that reports an absurd
+// size.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "hosts/terminal/picture_image.h"
 #include "shell/issue_fixture.h"
 #include "support/pty_session.h"
 #include "terminal/tmux_scenario.h"
@@ -40,6 +42,15 @@ long CurrentSyscall(pid_t pid) {
   file >> first;
   if (first.empty() || first == "running") return -1;
   return std::strtol(first.c_str(), nullptr, 10);
+}
+
+// Whether the process waits in ppoll() without a timeout: only for input (or for the terminal
+// to take more), nothing on the screen left to change by itself.
+bool WaitsOnlyForEvents(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string call, fds, count, timeout;
+  file >> call >> fds >> count >> timeout;
+  return call == "271" /* ppoll */ && timeout == "0x0";
 }
 
 // Waits for the process to end without reading its terminal; its exit status.
@@ -84,6 +95,86 @@ TEST(TerminalPty, ARequestToCloseEndsTheRunWhileTheTerminalTakesNoOutput) {
     EXPECT_TRUE(std::filesystem::exists(folder.File("VX11.KJL"))) << "the bookmarks are saved";
     session.Wait(std::chrono::milliseconds(100));  // the end is taken: no kill at the end
   }
+}
+
+int Count(const std::string& text, std::string_view part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+constexpr std::string_view kSixelStart = "\x1bP";
+constexpr std::string_view kSixelEnd = "\x1b\\";
+
+// The last sixel string in `out` and whether it is whole.
+std::string LastSixel(const std::string& out) {
+  const std::size_t start = out.rfind(kSixelStart);
+  if (start == std::string::npos) return {};
+  const std::size_t end = out.find(kSixelEnd, start);
+  if (end == std::string::npos) return {};
+  return out.substr(start, end + kSixelEnd.size() - start);
+}
+
+TEST(TerminalPty, AFadeOnATerminalThatReadsSlowlySkipsStepsAndEndsOnTheLast) {
+  if (!terminal::ImagesBuilt()) GTEST_SKIP() << "built without libchafa";
+  TempFolder folder;
+  e2e::WriteIssue(folder, {.logos = true, .busyLogos = true});
+  const std::string tracePath = folder.File("trace.txt");
+  std::vector<std::string> environment = kEnvironment;
+  environment.push_back("VX11_TERMINAL_TRACE=" + tracePath);
+  PtySession session({VX11_BINARY, "--frontend=terminal", "--graphics=sixel",
+                      "--dir=" + folder.Path().string(), "s", "v", "1"},
+                     environment, 100, 30);
+  const auto trace = [&] { return testsupport::ReadText(tracePath); };
+  // The fade is over and on the screen once the reader only waits for a key, the last frame
+  // was drawn after every frame put off, and each image drawn arrived whole.
+  const auto fadeShown = [&] {
+    if (!WaitsOnlyForEvents(session.Pid())) return false;
+    const std::string t = trace();
+    const std::string& out = session.Output();
+    const std::size_t lastPutOff = t.rfind("put off:");
+    const std::size_t lastFrame = t.rfind("sixel picture");
+    const int frames = Count(t, "sixel picture");
+    return frames + Count(t, "put off:") >= 17 /* black, then 16 steps */ &&
+           lastFrame != std::string::npos &&
+           (lastPutOff == std::string::npos || lastFrame > lastPutOff) &&
+           Count(out, kSixelStart) == frames && Count(out, kSixelEnd) == frames;
+  };
+  // The terminal takes about 2 KB every 10 ms, a slow line for images of some 100 KB.
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (!fadeShown() && Clock::now() < deadline) {
+    const std::size_t want = session.Output().size() + 2048;
+    session.ReadUntil([&](const std::string& out) { return out.size() >= want; },
+                      Clock::now() + std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(fadeShown()) << trace();
+  const int images = Count(session.Output(), kSixelStart);
+  EXPECT_GE(Count(trace(), "put off:"), 1) << trace();
+  EXPECT_LT(images, 17) << trace();
+  const std::string last = LastSixel(session.Output());
+  ASSERT_FALSE(last.empty());
+
+  // A resize draws the picture anew as it is now: the same image as the fade's last.
+  const std::size_t before = session.Output().size();
+  session.Signal(SIGWINCH);
+  ASSERT_TRUE(session.ReadUntil(
+      [&](const std::string& out) {
+        const std::size_t start = out.find(kSixelStart, before);
+        return start != std::string::npos && out.find(kSixelEnd, start) != std::string::npos;
+      },
+      Clock::now() + std::chrono::seconds(20)));
+  EXPECT_EQ(LastSixel(session.Output()), last);
+  session.Send(" ");
+  ASSERT_TRUE(session.ReadUntil(
+      [](const std::string& out) { return out.find("LOGOUT") != std::string::npos; },
+      Clock::now() + std::chrono::seconds(20)));
+  session.Send("\x1b");
+  const auto status = session.Wait(std::chrono::seconds(20));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
 }
 
 TEST(TerminalPty, AHugeTerminalShowsThePage) {

@@ -57,7 +57,20 @@ struct IssueOptions {
   bool logos = false;
   bool damagedLogin = false;  // the LOGIN article's entry claims more bytes than the file has
   bool greyBelow = false;     // the logos are dark grey below their split, not blue
+  bool busyLogos = false;     // the logos are fine patterns of 64 colours: large images
 };
+
+// A picture of fine diagonal patterns in 64 shades, which no image format squeezes much.
+inline std::vector<std::uint8_t> BusyPcx() {
+  return testsupport::MakePcx(
+      [](int x, int y) -> std::uint8_t {
+        return static_cast<std::uint8_t>((x * 37 ^ y * 91) & 63);
+      },
+      [](int index) -> std::array<std::uint8_t, 3> {
+        return {static_cast<std::uint8_t>(index * 4), static_cast<std::uint8_t>(255 - index * 4),
+                static_cast<std::uint8_t>(index * 2)};
+      });
+}
 
 inline void WriteIssue(const TempFolder& folder, IssueOptions options = {}) {
   std::vector<testsupport::ArchiveEntry> entries;
@@ -66,7 +79,7 @@ inline void WriteIssue(const TempFolder& folder, IssueOptions options = {}) {
   entries.push_back({"CREDITS.DAT", Article("Stáblista", 40)});
   if (options.logos) {
     for (const char* name : {"ZORBLOG2.PCX", "VX11LOG1.PCX", "T8.PCX"}) {
-      entries.push_back({name, RedOverBluePcx(options.greyBelow)});
+      entries.push_back({name, options.busyLogos ? BusyPcx() : RedOverBluePcx(options.greyBelow)});
     }
   }
   testsupport::WriteBytes(folder.File("VX11.DAT"), testsupport::BuildArchive(entries));
