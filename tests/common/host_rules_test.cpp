@@ -348,6 +348,42 @@ TEST(InputRules, LosingTheFocusLetsGoOfAHeldButtonAndEndsTheWait) {
   }
 }
 
+TEST(InputRules, AKeyQueuedWithOtherInputReachesTheProgramInTheSameWait) {
+  struct Case {
+    const char* what;
+    bool hostGave;     // the host handed input over just before the wait
+    bool heldRelease;  // a quick click's release is let go at this wait
+  };
+  const Case cases[] = {
+      {"the key alone", false, false},
+      {"behind input the host handed over", true, false},
+      {"behind a held release", false, true},
+      {"behind both", true, true},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    hosts::InputRules rules;
+    if (c.heldRelease) {
+      // Pressed and let go before the program looked: the release is held for the next wait.
+      InWait(f.host, f.pc, WaitKind::Poll, [&](platform::Pc& pc) {
+        rules.Press(pc, MouseButton::Left, f.host.now);
+        rules.Release(pc, MouseButton::Left, f.host.now);
+      });
+      ASSERT_EQ(Buttons(f.pc), 1) << c.what;
+    }
+    f.host.now += std::chrono::milliseconds(15);
+    rules.Key(platform::CharacterKey('a'));
+    bool ended = false;
+    InWait(f.host, f.pc, WaitKind::Poll,
+           [&](platform::Pc& pc) { ended = rules.StartWait(pc, f.host.now, c.hostGave); });
+    EXPECT_TRUE(ended) << c.what;
+    EXPECT_TRUE(f.pc.KeyWaiting()) << c.what << ": the key waits for another round";
+    if (c.heldRelease) {
+      EXPECT_EQ(Buttons(f.pc), 0) << c.what;
+    }
+  }
+}
+
 TEST(InputRules, AKeyQueuedBetweenWaitsReachesTheProgramAtTheStartOfTheNext) {
   Fixture f;
   hosts::InputRules rules;

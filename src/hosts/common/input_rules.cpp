@@ -24,7 +24,11 @@ bool InputRules::ReleaseAll(platform::Pc& pc, platform::Clock::time_point now) {
 bool InputRules::StartWait(platform::Pc& pc, platform::Clock::time_point now, bool hostGave) {
   idle_.BeginWait(pc, fed_);
   fed_ = false;
-  if (hostGave || buttons_.LetGoHeld(pc, now) || keys_.Feed(pc)) {
+  // Every kind of input is handed over, not only the first found: a key queued behind a held
+  // release reaches the program in this wait, not one later.
+  const bool letGo = buttons_.LetGoHeld(pc, now);
+  const bool fedKeys = keys_.Feed(pc);
+  if (hostGave || letGo || fedKeys) {
     fed_ = true;
     return true;
   }
