@@ -153,18 +153,13 @@ void BookmarkList(MenuSession& s) {
   kept.Restore();
 }
 
-// A search is the shell's (it opens articles); it hands its way in at start-up.
-void Search(MenuSession& s) {
-  if (s.program.shell.RunSearch != nullptr) s.program.shell.RunSearch(s.program);
-}
-
 void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
   if (scan == platform::kScanF1) {
     screen::ShowHelp(s.program, screen::HelpScreen::Menu);
   } else if (scan == platform::kScanF2) {
     BookmarkList(s);
   } else if (scan == platform::kScanF3) {
-    Search(s);
+    s.program.shell.RunSearch(s.program);
   } else if (scan == kScanHome || scan == kScanUp || scan == kScanEnd || scan == kScanDown) {
     MoveBar(s, scan);
   } else if (scan >= kScanAltF1 && scan <= kScanAltF10) {
@@ -194,7 +189,7 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
       HandleExtendedKey(s, shell.LastKey);
       shell.LastKey = kNoKey;
     } else if (shell.LastKey == platform::kCtrlF) {
-      Search(s);
+      program.shell.RunSearch(program);
       shell.LastKey = kNoKey;
     }
     // A rebuilt archive: the menu is left without a choice, and shown again from the new one.

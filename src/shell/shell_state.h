@@ -33,9 +33,10 @@ struct ShellState {
   // goes at (-1 while none is shown) and the cells it covers.
   std::int64_t NoticeUntil = -1;
   std::array<std::uint8_t, 160> NoticeCovered{};
-  // The search across the articles, which menus and the viewer start with F3 or Ctrl+F; set at
-  // start-up (it opens articles, which only the shell knows how to do).
-  void (*RunSearch)(Program& program) = nullptr;
+  // The search across the articles, which menus and the viewer start with F3 or Ctrl+F; handed
+  // in at start-up (it opens articles, which only the shell knows how to do), and until then a
+  // search that does nothing.
+  void (*RunSearch)(Program& program) = [](Program&) {};
   std::uint8_t ArchiveMissing = 0;  // 1 when the run ended for want of the archive
   bool DirectoryRead = false;       // the start-up's reads of the archive's directory are done
   // The archive's own table of contents, name and logos; none: the built-in ones.
