@@ -112,7 +112,11 @@ std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool
   if (meta.reader) {
     html += "<a class=\"reader-link\" href=\"" + EscapeHtml(*meta.reader) + "\">Az olvasóban</a>";
   }
+  html +=
+      "<button id=\"contrast\" type=\"button\" aria-pressed=\"false\" hidden>"
+      "Nagyobb kontraszt</button>";
   html += "</header>\n";
+  html += "<script src=\"kontraszt.js\"></script>\n";
   html += "<main>\n" + body + "</main>\n</body>\n</html>\n";
   return html;
 }
