@@ -1,6 +1,6 @@
 // The sample issue made an editable project: the real vx11pack extracts it with the built-in
 // table as text and builds it again with that table in the archive, and the real reader shows
-// every row of the rebuilt issue exactly as it shows the original: each menu, each screen of
+// every row of the rebuilt issue exactly as it shows the sample archive: each menu, each screen of
 // an article with its title bar, each picture, and the printout with its header.
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ const char* const kDumps[] = {"logo.vga",  "menu.txt",  "menu.attr", "open.txt",
                               "open.attr", "open.vga",  "next.txt",  "printed.txt",
                               "back.txt",  "back.attr", "out.prn"};
 
-TEST(SampleRoundTrip, TheRebuiltIssueShowsEveryRowAsTheOriginal) {
+TEST(SampleRoundTrip, TheRebuiltIssueShowsEveryRowAsTheSampleArchiveDoes) {
   TempFolder work;
   const std::filesystem::path original = std::filesystem::path(VX11_SAMPLE_ISSUE) / "VX11.DAT";
   const std::filesystem::path project = work.Path() / "project";
