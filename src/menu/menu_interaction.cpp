@@ -170,6 +170,11 @@ void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
   }
 }
 
+// The menu as a host shows it while it waits for a key.
+shell::MenuOnScreen Waiting(const MenuSession& s) {
+  return {s.menuNo, static_cast<std::int16_t>(s.window.Top + 3), s.window.RowCount, s.selected};
+}
+
 }  // namespace
 
 std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
@@ -180,7 +185,10 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
   ToggleBar(s);
 
   do {
+    shell.WaitingMenu = Waiting(s);
     shell.LastKey = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
+    // Whatever the key opens (help, a list, an article) lies over the menu until the loop is back.
+    if (shell.LastKey != kNoKey) shell.WaitingMenu = {};
     // A notice on row 25 goes with the next key or once its time is up.
     if (shell.LastKey != kNoKey || screen::RowNoticeDue(program)) screen::ClearRowNotice(program);
     if (program.screen.MousePresent) HandleMouse(s);
@@ -194,11 +202,13 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
     }
     // A rebuilt archive: the menu is left without a choice, and shown again from the new one.
     if (program.pc.FileReplaced()) {
+      shell.WaitingMenu = {};
       LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
       return 0;
     }
   } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 
+  shell.WaitingMenu = {};
   screen::ClearRowNotice(program);
   LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
   std::int32_t result = static_cast<std::int32_t>(shell.LastKey) * 2000;
