@@ -14,6 +14,8 @@ const {answerPrompts, comparePngs, requireBuilt, siteDir, waitForScreen, withBro
 
 const kPhonePicture = path.resolve(__dirname, '..', '..', 'docs', 'screenshots', 'phone.png');
 const kMakeAgain = Boolean(process.env.VX11_UPDATE_SCREENSHOTS);
+// The share of the picture's pixels that may differ (anti-aliased letter edges).
+const kEdgeShare = 0.002;
 
 let server;
 
@@ -44,8 +46,12 @@ test('the README\'s phone picture shows the page as it is', async () => {
     assert.ok(fs.existsSync(kPhonePicture), `${kPhonePicture} is missing: make web-screenshots`);
     const compared = await comparePngs(page, shot, fs.readFileSync(kPhonePicture));
     assert.deepEqual(compared.first, compared.second, 'the picture has the page\'s size');
-    assert.equal(compared.differing, 0,
-                 'the page looks different from docs/screenshots/phone.png: check it, then ' +
-                 'make web-screenshots');
+    // The key bar's letters come from the system's font; another machine's rasteriser may set
+    // a few of their edge pixels differently, while any change to the page's look (a row, a
+    // button, a colour) moves far more than this share of the picture.
+    const allowed = Math.floor(compared.first[0] * compared.first[1] * kEdgeShare);
+    assert.ok(compared.differing <= allowed,
+              `${compared.differing} pixels differ from docs/screenshots/phone.png (at most ` +
+                  `${allowed} may): check it, then make web-screenshots`);
   }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
 });
