@@ -17,7 +17,7 @@ ARGS ?=
 
 .PHONY: all deps run-deps package-deps build release run test asan ci bench fuzz package \
   install format format-check tidy tidy-changed clean screenshots \
-  web-deps web-test-deps web web-test web-measure web-audit site site-test
+  web-deps web-test-deps web web-test web-screenshots web-measure web-audit site site-test
 
 all: build
 
@@ -129,6 +129,13 @@ web-test: web web-test-deps
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_NATIVE=$(abspath $(WEB_NATIVE))/vx11 \
 	  VX11_WEB_STARTER_DIR=$(abspath $(WEB_STARTER))/page npm test
+
+# The README's picture of the page on a phone (docs/screenshots/phone.png), made again in
+# Chromium; web-test checks that it shows the page as it is.
+web-screenshots: web web-test-deps
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && VX11_WEB_DIR=$(abspath $(WEB_DIR)) VX11_UPDATE_SCREENSHOTS=1 \
+	  node --test screenshot.test.js
 
 # Load time, sizes and the renderer's CPU while idle and hidden.
 web-measure: web web-test-deps

@@ -6,13 +6,6 @@
 
 namespace archive {
 
-namespace {
-
-// LineCount is a 16-bit signed number: an article keeps at most this many lines.
-constexpr std::int16_t kMaxLines = 32767;
-
-}  // namespace
-
 void LineSplitter::Feed(std::span<const std::uint8_t> chunk) {
   cutter_.Feed(chunk, [this](std::span<const std::uint8_t> stored) { AddLine(stored); });
 }
@@ -23,7 +16,7 @@ void LineSplitter::Finish() {
 
 void LineSplitter::AddLine(std::span<const std::uint8_t> stored) {
   auto& state = program_.archive;
-  if (state.LineCount >= kMaxLines) return;
+  if (state.LineCount >= kMaxArticleLines) return;
   TextLine& line = state.LineStore.emplace_back();
   line.Text = DecodeString(program_, stored);
   line.Next = nullptr;

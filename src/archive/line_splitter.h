@@ -9,6 +9,10 @@ struct Program;
 
 namespace archive {
 
+// LineCount is a 16-bit signed number: an article keeps at most this many lines, and the search
+// looks no further into one.
+inline constexpr std::int16_t kMaxArticleLines = 32767;
+
 // The rule that cuts stored article data into lines, chunk borders unseen: a CR ends a line and
 // the LFs right after it belong to the break; only a line's first 255 stored bytes are kept.
 // `onLine` gets each line's stored bytes.

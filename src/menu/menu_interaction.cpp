@@ -153,18 +153,13 @@ void BookmarkList(MenuSession& s) {
   kept.Restore();
 }
 
-// A search is the shell's (it opens articles); it hands its way in at start-up.
-void Search(MenuSession& s) {
-  if (s.program.shell.RunSearch != nullptr) s.program.shell.RunSearch(s.program);
-}
-
 void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
   if (scan == platform::kScanF1) {
     screen::ShowHelp(s.program, screen::HelpScreen::Menu);
   } else if (scan == platform::kScanF2) {
     BookmarkList(s);
   } else if (scan == platform::kScanF3) {
-    Search(s);
+    s.program.shell.RunSearch(s.program);
   } else if (scan == kScanHome || scan == kScanUp || scan == kScanEnd || scan == kScanDown) {
     MoveBar(s, scan);
   } else if (scan >= kScanAltF1 && scan <= kScanAltF10) {
@@ -173,6 +168,11 @@ void HandleExtendedKey(MenuSession& s, std::uint8_t scan) {
     // Alt+1 .. Alt+9, Alt+0: many desktops and terminals keep Alt+F1..F10 for themselves.
     QuickOpen(s, scan - (kScanAlt1 - 1));
   }
+}
+
+// The menu as a host shows it while it waits for a key.
+shell::MenuOnScreen Waiting(const MenuSession& s) {
+  return {s.menuNo, static_cast<std::int16_t>(s.window.Top + 3), s.window.RowCount, s.selected};
 }
 
 }  // namespace
@@ -185,7 +185,10 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
   ToggleBar(s);
 
   do {
+    shell.WaitingMenu = Waiting(s);
     shell.LastKey = program.pc.KeyPressed() ? program.pc.ReadKey() : kNoKey;
+    // Whatever the key opens (help, a list, an article) lies over the menu until the loop is back.
+    if (shell.LastKey != kNoKey) shell.WaitingMenu = {};
     // A notice on row 25 goes with the next key or once its time is up.
     if (shell.LastKey != kNoKey || screen::RowNoticeDue(program)) screen::ClearRowNotice(program);
     if (program.screen.MousePresent) HandleMouse(s);
@@ -194,16 +197,18 @@ std::int32_t RunMenu(Program& program, std::uint8_t menuNo, RowOpener openRow) {
       HandleExtendedKey(s, shell.LastKey);
       shell.LastKey = kNoKey;
     } else if (shell.LastKey == platform::kCtrlF) {
-      Search(s);
+      program.shell.RunSearch(program);
       shell.LastKey = kNoKey;
     }
     // A rebuilt archive: the menu is left without a choice, and shown again from the new one.
     if (program.pc.FileReplaced()) {
+      shell.WaitingMenu = {};
       LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
       return 0;
     }
   } while (shell.LastKey != kKeyEnter && shell.LastKey != kKeyEsc);
 
+  shell.WaitingMenu = {};
   screen::ClearRowNotice(program);
   LastRowOf(program, s.menuNo) = static_cast<std::uint8_t>(s.selected);
   std::int32_t result = static_cast<std::int32_t>(shell.LastKey) * 2000;

@@ -28,7 +28,20 @@ struct RunOutcome {
 RunOutcome RunProgram(platform::Pc& pc, const std::function<void(Program*)>& watch = {});
 
 // What a host may show of a running program beside its screen (asked only while the reader
-// waits): the article on the screen, its lines as HTML, the bookmarks and the start-up answers.
+// waits): the menu waiting for a key, the article on the screen, its lines as HTML, the
+// bookmarks and the start-up answers.
+
+// The menu waiting for a key: menuNo 0 while none is (a help page, a list or an article over
+// it included); its titles lie on the screen's rows firstRow .. firstRow + rowCount - 1
+// (1-based), the lit one is `selected` (1-based).
+struct MenuShown {
+  std::uint8_t menuNo = 0;
+  int firstRow = 0;
+  int rowCount = 0;
+  int selected = 0;
+};
+MenuShown WaitingMenu(const Program& program);
+
 struct ArticleOnScreen {
   std::uint8_t row = 0;  // its table row; 0 while no article is shown
   std::int32_t topLine = 0;

@@ -1,5 +1,5 @@
-// What a host may show of a running program beside its screen: the article on the screen, its
-// lines as HTML, the bookmarks and the start-up answers.
+// What a host may show of a running program beside its screen: the menu waiting for a key, the
+// article on the screen, its lines as HTML, the bookmarks and the start-up answers.
 #include "program.h"
 #include "settings/line_html.h"
 #include "shell/entry.h"
@@ -8,6 +8,12 @@
 namespace shell {
 
 static_assert(kBookmarkTableBytes == viewer::kBookmarkFileSize);
+
+MenuShown WaitingMenu(const Program& program) {
+  const MenuOnScreen& menu = program.shell.WaitingMenu;
+  if (menu.MenuNo == 0) return {};
+  return {menu.MenuNo, menu.FirstRow, menu.RowCount, menu.Selected};
+}
 
 ArticleOnScreen ShownArticle(const Program& program) {
   return {program.viewer.ShownRow, program.viewer.ShownTopLine};

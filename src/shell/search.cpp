@@ -14,8 +14,6 @@ namespace shell {
 
 namespace {
 
-constexpr std::int16_t kMaxLines = 32767;
-
 // The first place in `line` where the folded query starts, from 0; -1 when none.
 int FindFolded(std::span<const std::uint8_t> line, std::span<const std::uint8_t> folded) {
   if (folded.empty() || folded.size() > line.size()) return -1;
@@ -78,7 +76,7 @@ std::vector<viewer::SearchHit> SearchIssue(Program& program, std::span<const std
     archive::LineCutter cutter;
     std::int16_t lineNo = 0;
     const auto onLine = [&](std::span<const std::uint8_t> stored) {
-      if (lineNo >= kMaxLines || hits.size() >= kMaxSearchHits) return;
+      if (lineNo >= archive::kMaxArticleLines || hits.size() >= kMaxSearchHits) return;
       ++lineNo;
       const text::PString<80> line = archive::DecodeString(program, stored);
       const int at = FindFolded(line.View(), folded);

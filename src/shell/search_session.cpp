@@ -3,9 +3,9 @@
 #include "shell/search_session.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "archive/article_loading.h"
@@ -100,9 +100,7 @@ void Search(Program& program, screen::KeptPage& kept) {
   }
 
   screen::ListRows list;
-  char count[32];
-  std::snprintf(count, sizeof count, "%zu", hits.size());
-  list.title = screen::CodePage(std::string(count) + " találat");
+  list.title = screen::CodePage(std::to_string(hits.size()) + " találat");
   list.help = screen::HelpScreen::HitList;
   for (const SearchHit& hit : hits) list.rows.push_back(HitRow(program, hit));
 

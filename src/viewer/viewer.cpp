@@ -186,11 +186,6 @@ void Beep(Program& program) {
   program.pc.GotoXY(1, 1);
 }
 
-// A search is the shell's (it opens articles); it hands its way in at start-up.
-void SearchFromHere(Program& program) {
-  if (program.shell.RunSearch != nullptr) program.shell.RunSearch(program);
-}
-
 // The keys added to the viewer's own: help, search, and the steps between hits. True when the
 // key was one of them; the page is then as it was, or shows the hit stepped to.
 bool HandleAddedKey(Viewer& v, std::uint8_t scan) {
@@ -201,7 +196,7 @@ bool HandleAddedKey(Viewer& v, std::uint8_t scan) {
   } else if (scan == platform::kScanShiftF3 && v.atHits) {
     StepToHit(v, SearchStep::Previous);
   } else if (scan == platform::kScanF3) {
-    SearchFromHere(v.program);
+    v.program.shell.RunSearch(v.program);
   } else {
     return false;
   }
@@ -293,7 +288,7 @@ void ViewArticle(Program& program, std::uint8_t printable, std::uint8_t row, std
         HandleExtendedKey(v, scan);
       }
     } else if (v.key == platform::kCtrlF) {
-      SearchFromHere(program);
+      program.shell.RunSearch(program);
     }
     if (v.key == 'P' || v.key == 'p') {
       if (printable == kPrintingAllowed) {

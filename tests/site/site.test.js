@@ -165,3 +165,61 @@ test('printed, the text is black on white without the links around it', async ()
   });
   await page.close();
 });
+
+// Every coloured piece of an article's text: its colour, its ground and how they contrast.
+function articleColours(page) {
+  return page.evaluate(() => {
+    const channels = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.map((c) => {
+        const s = c / 255;
+        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const ratio = (a, b) => {
+      const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+      return (light + 0.05) / (dark + 0.05);
+    };
+    return [...document.querySelectorAll('pre.page span')].map((span) => {
+      const style = getComputedStyle(span);
+      return {
+        colour: style.color,
+        ground: style.backgroundColor,
+        ratio: ratio(channels(style.color), channels(style.backgroundColor)),
+      };
+    });
+  });
+}
+
+test('the higher-contrast choice makes every colour read at 4.5:1, on every page, kept', async () => {
+  const page = await browser.context.newPage();
+  await page.emulateMedia({reducedMotion: 'reduce'});  // a blinking piece is read in full
+  await page.setViewportSize({width: 1300, height: 900});
+  await page.goto(server.url + 'hajos.html');
+  const before = await articleColours(page);
+  const faint = before.filter((piece) => piece.ratio < 4.5);
+  assert.ok(faint.length > 0, 'the article has colours that read below 4.5:1 as the issue has them');
+  assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'false');
+  await page.click('#contrast');
+  assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
+  const after = await articleColours(page);
+  assert.deepEqual(after.filter((piece) => piece.ratio < 4.5), []);
+  assert.deepEqual(after.map((piece) => piece.ground), before.map((piece) => piece.ground),
+                   'the grounds stay');
+  // Colours that read already stay as they are.
+  after.forEach((piece, i) => {
+    if (before[i].ratio >= 4.5) assert.equal(piece.colour, before[i].colour);
+  });
+  // Kept for the next page and the next visit, until it is turned off.
+  await page.goto(server.url + 'index.html');
+  assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
+  await page.goto(server.url + 'hajos.html');
+  assert.deepEqual((await articleColours(page)).filter((piece) => piece.ratio < 4.5), []);
+  await page.click('#contrast');
+  assert.deepEqual((await articleColours(page)).map((piece) => piece.colour),
+                   before.map((piece) => piece.colour));
+  await page.reload();
+  assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'false');
+  await page.close();
+});

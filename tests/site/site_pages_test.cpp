@@ -1,5 +1,7 @@
 // vx11pack site on the sample issue and on small fixtures: the pages' text and colours, the
 // contents, the links, the validator, the options and the damaged cases.
+#include "site_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -321,6 +323,38 @@ TEST(SitePages, EveryPagePassesTheValidator) {
     EXPECT_NE(html.find("<title>"), std::string::npos) << file;
   }
   EXPECT_GT(pages, 40);
+}
+
+TEST(SitePages, ALineThatTellsToPressKLeadsToThePicture) {
+  const struct {
+    const char* line;
+    bool tells;
+  } cases[] = {
+      {"│ Szárnyas Bájtot a viharban. Nyomd meg a K billentyűt, vagy kattints  │", true},
+      {"│ az állapotsor «Kép» mezőjére!                                        │", true},
+      {"  Ha kíváncsi vagy rá, nyomd meg a K-t!", true},
+      {"  press K for the picture", true},
+      {"  A MemóriaPlusz 640K-t csak annak", false},  // a K that is no key
+      {"  Ehhez a történethez kép is tartozik:", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_FALSE(text::Utf8ToBytes(c.line, bytes));
+    EXPECT_EQ(vx11pack::TellsToPressK(bytes), c.tells);
+  }
+  const BuiltSite& site = SampleSite();
+  // The article with a picture: its two lines telling to press K lead to the picture below.
+  const std::string story = site.Page("hajos.html");
+  static const std::regex kKeyLink("<a class=\"picture-key\" href=\"hajos\\.html#kep\">");
+  const auto links = std::distance(std::sregex_iterator(story.begin(), story.end(), kKeyLink),
+                                   std::sregex_iterator());
+  EXPECT_GE(links, 2);
+  EXPECT_LT(story.find("picture-key"), story.find("<figure id=\"kep\">"));
+  // An article without a picture links nothing, whatever its lines say.
+  EXPECT_EQ(site.Page("implant.html").find("picture-key"), std::string::npos);
+  EXPECT_EQ(site.Page("billenty.html").find("picture-key"), std::string::npos);
 }
 
 TEST(SitePages, TheFontOptionAndTheReaderLink) {

@@ -357,6 +357,77 @@ test('a save the browser refuses shows a notice', async () => {
   });
 });
 
+// The screen as the accessibility tree has it: its role and name, and with a list box its
+// options' names and the active one's (what a screen reader says as the bar moves).
+async function screenAccessibility(page, cdp) {
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  const {node: canvas} = await cdp.send('DOM.describeNode', {
+    objectId: (await cdp.send('Runtime.evaluate', {expression: 'document.getElementById("display")'}))
+        .result.objectId,
+  });
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const screen = nodes.find((node) => node.backendDOMNodeId === canvas.backendNodeId);
+  const property = (node, name) => (node.properties || []).find((p) => p.name === name);
+  const options = (screen.childIds || []).map((id) => byId.get(id))
+      .filter((node) => node && node.role.value === 'option').map((node) => node.name.value);
+  const active = property(screen, 'activedescendant');
+  const activeNode = active &&
+      nodes.find((node) => node.backendDOMNodeId === active.value.relatedNodes[0].backendDOMNodeId);
+  return {
+    role: screen.role.value,
+    options,
+    active: activeNode ? `${activeNode.role.value}: ${activeNode.name.value}` : null,
+  };
+}
+
+test('a menu is a list box whose active option follows the bar', async () => {
+  await withBrowser(async ({page}) => {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    await cdp.send('DOM.getDocument');
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await waitForScreen(page, 'LOGOUT');
+    // Waits until the tree shows `active` as the active option (the tree follows the page).
+    const awaitActive = async (active) => {
+      let seen;
+      for (let tries = 0; tries < 200; ++tries) {
+        seen = await screenAccessibility(page, cdp);
+        if (seen.active === active) return seen;
+        await page.waitForTimeout(25);
+      }
+      assert.fail(`the active option is ${seen.active}, not ${active}`);
+    };
+    const first = await awaitActive('option: LOGIN');
+    assert.equal(first.role, 'listbox');
+    // The options are the menu's rows as the text copy reads them, and only those.
+    const copy = (await page.textContent('#text-copy')).split('\n');
+    assert.ok(first.options.length >= 5, first.options.join(' | '));
+    assert.equal(first.options.at(-1), 'LOGOUT');
+    for (const option of first.options) assert.ok(copy.includes(option), option);
+    assert.ok(!first.options.some((option) => option.includes('Vexmorandil')));
+    await page.focus('#display');
+    await press(page, 'ArrowDown');
+    await awaitActive(`option: ${first.options[1]}`);
+    // The bar wraps from the first row to the last.
+    await press(page, 'ArrowUp', 'ArrowUp');
+    await awaitActive('option: LOGOUT');
+    // The help over the menu is no list: the screen is a picture of text again, until Esc.
+    await press(page, 'F1');
+    const help = await awaitActive(null);
+    assert.equal(help.role, 'image');
+    assert.deepEqual(help.options, []);
+    await press(page, 'Escape');
+    await awaitActive('option: LOGOUT');
+    // An article is no menu either (the way there starts from the first row).
+    await press(page, 'ArrowDown');
+    await awaitActive('option: LOGIN');
+    await openKeysArticle(page);
+    assert.equal((await awaitActive(null)).role, 'image');
+    assert.equal(await page.$$eval('#menu-options [role=option]', (o) => o.length), 0);
+  });
+});
+
 test('Tab reaches the key bar, the screen is there as text, and the article as HTML', async () => {
   await withBrowser(async ({page}) => {
     await page.goto(server.url);

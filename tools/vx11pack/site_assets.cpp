@@ -35,6 +35,69 @@ std::string ArticleScript() {
 )js";
 }
 
+namespace {
+
+// Text as a JavaScript string literal in double quotes.
+std::string JsString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '<') {
+      out += "\\x3c";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string ContrastScript(const std::string& colourClasses) {
+  return R"js(// The higher-contrast choice: the header's button, kept in the browser for every page.
+'use strict';
+(() => {
+  const kKey = 'vx11-oldal:kontraszt';
+  const kSheet = )js" +
+         JsString(colourClasses) + R"js(;
+  const button = document.getElementById('contrast');
+  if (!button) return;
+  const style = document.createElement('style');
+  document.head.appendChild(style);
+  let wanted = false;
+  try {
+    wanted = localStorage.getItem(kKey) === '1';
+  } catch (error) {
+    // storage off: the choice lasts for this page
+  }
+  const follow = () => {
+    style.textContent = wanted ? vx11WithContrast(kSheet) : '';
+    button.setAttribute('aria-pressed', String(wanted));
+  };
+  button.hidden = false;
+  button.addEventListener('click', () => {
+    wanted = !wanted;
+    try {
+      localStorage.setItem(kKey, wanted ? '1' : '0');
+    } catch (error) {
+      // storage off or full: the choice lasts for this page
+    }
+    follow();
+  });
+  window.addEventListener('storage', (event) => {
+    if (event.key !== kKey) return;
+    wanted = event.newValue === '1';
+    follow();
+  });
+  follow();
+})();
+)js";
+}
+
 std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fontSources,
                            const std::string& colourClasses) {
   std::string css = "/* The issue's pages: its font, its colours, screens, phones and paper. */\n";
@@ -50,6 +113,8 @@ a:visited{color:#f5f}
 header,footer,nav.pager{font-family:")css" +
       fontFamily + R"css(",monospace;font-size:16px;line-height:1}
 header{display:flex;flex-wrap:wrap;gap:0 2ch;padding:4px 0 8px}
+header button{font:inherit;color:inherit;background:none;border:1px solid #555;padding:0 1ch;cursor:pointer}
+header button[aria-pressed=true]{background:#333}
 h1,h2,h3{font-family:")css" +
       fontFamily +
       R"css(",monospace;font-weight:normal;font-size:16px;line-height:1;color:#ff5;margin:16px 0 8px}
@@ -73,7 +138,7 @@ ol.results li{margin:4px 0}
 .snippet{color:#aaa}
 .note{color:#aaa}
 @media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}
-header a,nav.pager a,.toc a,ol.results a{display:inline-block;min-height:44px;box-sizing:border-box;padding:14px 0}
+header a,header button,nav.pager a,.toc a,ol.results a{display:inline-block;min-height:44px;box-sizing:border-box;padding:14px 0}
 .toc li{margin:0}}
 .wrapped{font-size:16px;line-height:1.4;padding:4px 1ch}
 .wrapped p{margin:0 0 .7em}

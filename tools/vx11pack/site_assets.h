@@ -14,6 +14,11 @@ std::string SiteStyleSheet(const std::string& fontFamily, const std::string& fon
 // again on a wide one.
 std::string ArticleScript();
 
+// Every page's higher-contrast choice: the header's button, kept in the browser for the whole
+// site, which moves the colours of `colourClasses` too faint on their ground (contrast.js, which
+// comes first in the file) toward white or black.
+std::string ContrastScript(const std::string& colourClasses);
+
 // The search page's script: folds what is typed as the index was folded and lists the pages.
 std::string SearchScript();
 

@@ -114,9 +114,9 @@ class SiteBuilder {
  public:
   SiteBuilder(ReaderSession& reader, const SiteOptions& options, std::ostream& err)
       : reader_(reader), options_(options), err_(err) {
-    for (const char* file :
-         {"index.html", "kereses.html", "kereses.js", "kereses-index.js", "vx11.css", "vx11.ttf",
-          "vx11.woff2", "icon.svg", "robots.txt", "sitemap.xml", "tordeles.js", "cikk.js"}) {
+    for (const char* file : {"index.html", "kereses.html", "kereses.js", "kereses-index.js",
+                             "vx11.css", "vx11.ttf", "vx11.woff2", "icon.svg", "robots.txt",
+                             "sitemap.xml", "tordeles.js", "cikk.js", "kontraszt.js"}) {
       names_.Reserve(file);
     }
   }
@@ -144,6 +144,9 @@ class SiteBuilder {
     Write("icon.svg", AsBytes(kSiteIcon));
     Write("tordeles.js", AsBytes(kWrapScript));
     Write("cikk.js", AsBytes(ArticleScript()));
+    Write("kontraszt.js",
+          AsBytes(std::string(kContrastScript) + "\n" +
+                  ContrastScript(settings::SchemeStyleSheet(reader_.DefaultScheme()))));
     Write("robots.txt", AsBytes(RobotsText(options_.baseUrl)));
     if (options_.baseUrl) {
       std::vector<std::string> files = {"index.html", "kereses.html"};

@@ -21,14 +21,26 @@ std::string Pager(const std::optional<PageLink>& previous, const PageLink& conte
   return html + "</nav>\n";
 }
 
-std::string Figure(const PictureImage& image, const std::string& caption) {
-  return "<figure><img src=\"" + EscapeHtml(image.file) + "\" width=\"640\" height=\"480\" alt=\"" +
-         EscapeHtml(image.alt) + "\">" +
-         (caption.empty() ? "" : "<figcaption>" + EscapeHtml(caption) + "</figcaption>") +
+std::string Figure(const PictureImage& image, const std::string& caption,
+                   const std::string& id = "") {
+  return "<figure" + (id.empty() ? "" : " id=\"" + id + "\"") + "><img src=\"" +
+         EscapeHtml(image.file) + "\" width=\"640\" height=\"480\" alt=\"" + EscapeHtml(image.alt) +
+         "\">" + (caption.empty() ? "" : "<figcaption>" + EscapeHtml(caption) + "</figcaption>") +
          "</figure>\n";
 }
 
+// The id of an article's picture on its page, which the lines telling to press K lead to.
+constexpr const char* kPictureId = "kep";
+
 }  // namespace
+
+bool TellsToPressK(const Bytes& line) {
+  const std::string utf8 = text::BytesToUtf8(line);
+  for (const char* words : {"K billenty", "«Kép»", " a K-t", "press K", "Press K"}) {
+    if (utf8.find(words) != std::string::npos) return true;
+  }
+  return false;
+}
 
 std::string EscapeHtml(const std::string& utf8) {
   std::string out;
@@ -112,7 +124,11 @@ std::string PageHtml(const std::string& titleUtf8, const std::string& body, bool
   if (meta.reader) {
     html += "<a class=\"reader-link\" href=\"" + EscapeHtml(*meta.reader) + "\">Az olvasóban</a>";
   }
+  html +=
+      "<button id=\"contrast\" type=\"button\" aria-pressed=\"false\" hidden>"
+      "Nagyobb kontraszt</button>";
   html += "</header>\n";
+  html += "<script src=\"kontraszt.js\"></script>\n";
   html += "<main>\n" + body + "</main>\n</body>\n</html>\n";
   return html;
 }
@@ -123,9 +139,18 @@ std::string ArticleHtml(const ArticleView& view) {
   // The page's ground is the space's colour, as the reader fills short lines with spaces.
   body += "<div class=\"scroll\"><pre class=\"page " +
           settings::AttributeClass(scheme.CharColours[' ']) + "\">";
-  for (const Bytes& line : view.lines) body += settings::LineToHtml(line, scheme) + "\n";
+  // With the picture on the page, a line that tells to press K for it leads to it.
+  const std::string toPicture = EscapeHtml(view.meta.file) + "#" + kPictureId;
+  for (const Bytes& line : view.lines) {
+    const std::string html = settings::LineToHtml(line, scheme);
+    if (view.picture && TellsToPressK(line)) {
+      body += "<a class=\"picture-key\" href=\"" + toPicture + "\">" + html + "</a>\n";
+    } else {
+      body += html + "\n";
+    }
+  }
   body += "</pre></div>\n";
-  if (view.picture) body += Figure(*view.picture, "");
+  if (view.picture) body += Figure(*view.picture, "", kPictureId);
   body += Pager(view.previous, view.contents, view.next);
   body += "<script src=\"tordeles.js\"></script>\n<script src=\"cikk.js\"></script>\n";
   return PageHtml(view.title, body, false, view.issueName, view.meta);

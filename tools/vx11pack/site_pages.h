@@ -41,6 +41,9 @@ struct PageMeta {
 // joined, at most `limit` characters, cut at a word with "…".
 std::string DescriptionOf(const std::vector<Bytes>& lines, std::size_t limit = 160);
 
+// Whether an article's line tells the reader to press K (or click «Kép») for its picture.
+bool TellsToPressK(const Bytes& line);
+
 // The frame every page shares: language, character set, viewport, title, description, preview
 // tags, icon and style sheet, the header with the way back to the contents, to the search and
 // (when beside it) to the reader.

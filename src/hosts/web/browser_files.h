@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_names.h"
+
 namespace web {
 
 class BrowserFiles {
@@ -27,7 +29,8 @@ class BrowserFiles {
   // called while no printout is under way.
   void OfferPrintout();
 
-  static constexpr std::array<const char*, 2> kKeptFiles = {"VX11.CFG", "VX11.KJL"};
+  static constexpr std::array<const char*, 2> kKeptFiles = {platform::kSettingsFileName,
+                                                            platform::kBookmarkFileName};
 
  private:
   // What a kept file looked like when it was last stored; a rename over it changes the inode.

@@ -96,6 +96,15 @@ EMSCRIPTEN_KEEPALIVE const char* vx11_screen_text() {
   return text.c_str();
 }
 
+// The menu waiting for a key as (its first title's screen row, 1-based) x 65536 + its number of
+// titles x 256 + the lit title (1-based); 0 while no menu waits for a key.
+EMSCRIPTEN_KEEPALIVE double vx11_waiting_menu() {
+  if (web::watched == nullptr) return 0;
+  const shell::MenuShown menu = shell::WaitingMenu(*web::watched);
+  if (menu.menuNo == 0) return 0;
+  return menu.firstRow * 65536.0 + menu.rowCount * 256.0 + menu.selected;
+}
+
 // The article on the screen: its table row times 65536 plus its top line; 0 while none is.
 EMSCRIPTEN_KEEPALIVE double vx11_shown_article() {
   if (web::watched == nullptr) return 0;

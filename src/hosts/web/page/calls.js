@@ -41,6 +41,15 @@
     return packed ? {row: Math.floor(packed / 65536), line: packed % 65536} : null;
   };
 
+  // The menu waiting for a key: {firstRow, rowCount, selected} (screen rows and titles counted
+  // from 1), or null.
+  page.waitingMenu = () => {
+    const packed = page.running ? Module._vx11_waiting_menu() : 0;
+    if (!packed) return null;
+    return {firstRow: Math.floor(packed / 65536), rowCount: Math.floor(packed / 256) % 256,
+      selected: packed % 256};
+  };
+
   function bookmarkBytes() {
     const at = page.running ? Module._vx11_bookmarks() : 0;
     return at ? Module.HEAPU8.slice(at, at + 50) : null;

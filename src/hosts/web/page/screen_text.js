@@ -1,5 +1,6 @@
 // The screen as text for screen readers: the whole page in a copy, the lines that changed in
-// a live region, after every settled screen (which the address and the storage follow too).
+// a live region, a menu as a list box whose active option is the lit row, after every settled
+// screen (which the address and the storage follow too).
 'use strict';
 
 (() => {
@@ -15,8 +16,16 @@
   // Frames, shades and blocks.
   const kDecoration = /[\u2500-\u259f]+/;
 
-  // The screen's lines as a screen reader should have them: frames and the background left
-  // out, each piece trimmed and runs of spaces shortened; a picture is its title instead.
+  // A row of text as a screen reader should have it: frames and the background left out, each
+  // piece trimmed and runs of spaces shortened.
+  function readableLine(line) {
+    return line.split(kDecoration)
+        .filter((piece) => piece.trim() && !kBackground.includes(piece))
+        .map((piece) => piece.trim().replace(/ {3,}/g, '  '))
+        .join('  ');
+  }
+
+  // The screen's lines as a screen reader should have them; a picture is its title instead.
   function readableLines(text) {
     const lines = text.split('\n');
     if (parts.graphicsMode()) {
@@ -24,10 +33,46 @@
       const title = (lines[0] || '').replace(kIssueName, '').trim();
       return [title ? 'Kép: ' + title : 'Kép'];
     }
-    return lines.map((line) => line.split(kDecoration)
-        .filter((piece) => piece.trim() && !kBackground.includes(piece))
-        .map((piece) => piece.trim().replace(/ {3,}/g, '  '))
-        .join('  '));
+    return lines.map(readableLine);
+  }
+
+  // While a menu waits for a key the screen is a list box of its titles, and the lit one is its
+  // active option, so a screen reader says the row the bar moves to; otherwise it is a picture
+  // of the screen, named by kScreenLabel or the picture's title.
+  const kMenuLabel = 'Menü; a kiemelt sor a kiválasztott';
+  const kOptionId = 'menu-option-';
+  function showMenu(menu, text, screenName) {
+    const canvas = $('display');
+    const options = $('menu-options');
+    if (!menu) {
+      options.replaceChildren();
+      canvas.setAttribute('role', 'img');
+      canvas.removeAttribute('aria-owns');
+      canvas.removeAttribute('aria-activedescendant');
+      canvas.setAttribute('aria-label', screenName);
+      return;
+    }
+    const lines = text.split('\n');
+    const titles = [];
+    for (let i = 0; i < menu.rowCount; ++i) {
+      titles.push(readableLine(lines[menu.firstRow - 1 + i] || '') || '–');
+    }
+    const current = [...options.children].map((option) => option.textContent);
+    if (current.join('\n') !== titles.join('\n')) {
+      options.replaceChildren(...titles.map((title, i) => {
+        const option = document.createElement('div');
+        option.id = kOptionId + (i + 1);
+        option.setAttribute('role', 'option');
+        option.textContent = title;
+        return option;
+      }));
+    }
+    [...options.children].forEach((option, i) =>
+      option.setAttribute('aria-selected', String(i + 1 === menu.selected)));
+    canvas.setAttribute('role', 'listbox');
+    canvas.setAttribute('aria-label', kMenuLabel);
+    canvas.setAttribute('aria-owns', titles.map((title, i) => kOptionId + (i + 1)).join(' '));
+    canvas.setAttribute('aria-activedescendant', kOptionId + menu.selected);
   }
 
   // After every settled screen: the text copy holds the page, the live region only the lines
@@ -52,7 +97,8 @@
       spokenLines = lines;
       $('spoken').textContent = changed.join('\n');
     }
-    $('display').setAttribute('aria-label', parts.graphicsMode() ? readable : kScreenLabel);
+    showMenu(parts.graphicsMode() ? null : page.waitingMenu(), text,
+        parts.graphicsMode() ? readable : kScreenLabel);
     parts.followArticle();
     parts.rememberAnswers();
     parts.deepLink.tryOpen();
