@@ -13,12 +13,15 @@
 #include "hosts/terminal/terminal_pictures.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/pc.h"
+#include "terminal/image_strings.h"
 
 namespace {
 
-constexpr int kFadeSteps = 63;                     // one colour goes up by one at every step
-constexpr std::string_view kImageStart = "\x1bP";  // a sixel string
-constexpr std::string_view kImageEnd = "\x1b\\";
+constexpr int kFadeSteps = 63;  // one colour goes up by one at every step
+using imagetest::Count;
+using imagetest::kSixelStart;
+using imagetest::kStringEnd;
+using imagetest::LastSixel;
 
 class StillHost : public platform::Host {
  public:
@@ -26,23 +29,6 @@ class StillHost : public platform::Host {
   void WaitForInput(platform::Pc&, platform::Deadline) override {}
   platform::Clock::time_point Now() const override { return platform::Clock::now(); }
 };
-
-int Count(const std::string& text, std::string_view part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++n;
-  }
-  return n;
-}
-
-// The last image in `written`, from its start to its end.
-std::string LastImage(const std::string& written) {
-  const std::size_t start = written.rfind(kImageStart);
-  if (start == std::string::npos) return {};
-  const std::size_t end = written.find(kImageEnd, start);
-  if (end == std::string::npos) return {};
-  return written.substr(start, end + kImageEnd.size() - start);
-}
 
 // A pipe of one page in place of the terminal, both ends never blocking.
 class SmallPipe {
@@ -119,17 +105,17 @@ TEST(PicturePacing, AFadeSkipsTheStepsASlowTerminalHasNoRoomForAndEndsOnItsLastS
   const std::string slow = FadeThroughPipe(false);
 
   // A terminal that keeps up gets every step (the first, all black, included).
-  EXPECT_EQ(Count(kept, kImageStart), kFadeSteps + 1);
+  EXPECT_EQ(Count(kept, kSixelStart), kFadeSteps + 1);
   // A slow one gets the first step (all black, small enough to fit the pipe whole), the step
   // that was on its way when the pipe filled, and then the last; each image whole.
-  EXPECT_EQ(Count(slow, kImageStart), 3);
-  EXPECT_EQ(Count(slow, kImageEnd), Count(slow, kImageStart));
-  const std::string last = LastImage(kept);
+  EXPECT_EQ(Count(slow, kSixelStart), 3);
+  EXPECT_EQ(Count(slow, kStringEnd), Count(slow, kSixelStart));
+  const std::string last = LastSixel(kept);
   ASSERT_FALSE(last.empty());
-  EXPECT_EQ(LastImage(slow), last);
+  EXPECT_EQ(LastSixel(slow), last);
   // Nothing follows the last image but the frame's end.
-  EXPECT_EQ(slow.substr(slow.rfind(kImageEnd) + kImageEnd.size()),
-            kept.substr(kept.rfind(kImageEnd) + kImageEnd.size()));
+  EXPECT_EQ(slow.substr(slow.rfind(kStringEnd) + kStringEnd.size()),
+            kept.substr(kept.rfind(kStringEnd) + kStringEnd.size()));
 }
 
 }  // namespace

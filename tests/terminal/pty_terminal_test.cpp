@@ -14,6 +14,7 @@
 #include "hosts/terminal/picture_image.h"
 #include "shell/issue_fixture.h"
 #include "support/pty_session.h"
+#include "terminal/image_strings.h"
 #include "terminal/tmux_scenario.h"
 
 namespace {
@@ -97,25 +98,10 @@ TEST(TerminalPty, ARequestToCloseEndsTheRunWhileTheTerminalTakesNoOutput) {
   }
 }
 
-int Count(const std::string& text, std::string_view part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++n;
-  }
-  return n;
-}
-
-constexpr std::string_view kSixelStart = "\x1bP";
-constexpr std::string_view kSixelEnd = "\x1b\\";
-
-// The last sixel string in `out` and whether it is whole.
-std::string LastSixel(const std::string& out) {
-  const std::size_t start = out.rfind(kSixelStart);
-  if (start == std::string::npos) return {};
-  const std::size_t end = out.find(kSixelEnd, start);
-  if (end == std::string::npos) return {};
-  return out.substr(start, end + kSixelEnd.size() - start);
-}
+using imagetest::Count;
+using imagetest::kSixelStart;
+using imagetest::LastSixel;
+constexpr std::string_view kSixelEnd = imagetest::kStringEnd;
 
 TEST(TerminalPty, AFadeOnATerminalThatReadsSlowlySkipsStepsAndEndsOnTheLast) {
   if (!terminal::ImagesBuilt()) GTEST_SKIP() << "built without libchafa";
