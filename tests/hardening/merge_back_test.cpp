@@ -119,10 +119,10 @@ TEST(MergeBack, AWritableFolderOfTheIssueTakesBackWhatTheStateFolderKept) {
   }
 }
 
-// A settings file the writable folder has already wins as a whole over the state folder's.
-TEST(MergeBack, TheFoldersOwnSettingsWin) {
-  TempFolder dumps;
-  const fs::path issue = dumps.Path() / "issue";
+// The issue folder of `dumps`, which could not be written while a bookmark was set and the
+// settings saved, so both went to the state folder; it can be written again now.
+fs::path WritableAgainAfterAStateSave(TempFolder& dumps) {
+  fs::path issue = dumps.Path() / "issue";
   fs::create_directories(issue);
   testsupport::WriteFixtureIssue(dumps);
   fs::rename(dumps.File("VX11.DAT"), issue / "VX11.DAT");
@@ -131,6 +131,13 @@ TEST(MergeBack, TheFoldersOwnSettingsWin) {
                                         {"--dir=" + issue.string(), "s", "n", "1"}),
                  "saved in the state folder");
   ::chmod(issue.c_str(), 0755);
+  return issue;
+}
+
+// A settings file the writable folder has already wins as a whole over the state folder's.
+TEST(MergeBack, TheFoldersOwnSettingsWin) {
+  TempFolder dumps;
+  const fs::path issue = WritableAgainAfterAStateSave(dumps);
   WriteBytes((issue / "VX11.CFG").string(), LeftAlignedSettings());
   const RunResult run = testsupport::RunScript(dumps, "text main.txt\nkey Esc\n",
                                                {"--dir=" + issue.string(), "s", "n", "1"});
@@ -147,17 +154,9 @@ TEST(MergeBack, TheFoldersOwnSettingsWin) {
 // the state folder's whole copy goes back over it rather than being thrown away.
 TEST(MergeBack, ACutShortSettingsFileInTheFolderGivesWayToTheStateFoldersCopy) {
   TempFolder dumps;
-  const fs::path issue = dumps.Path() / "issue";
-  fs::create_directories(issue);
-  testsupport::WriteFixtureIssue(dumps);
-  fs::rename(dumps.File("VX11.DAT"), issue / "VX11.DAT");
-  ::chmod(issue.c_str(), 0555);
-  ExpectCleanRun(testsupport::RunScript(dumps, kSetBookmarkAndSaveSettings,
-                                        {"--dir=" + issue.string(), "s", "n", "1"}),
-                 "saved in the state folder");
+  const fs::path issue = WritableAgainAfterAStateSave(dumps);
   const std::vector<std::uint8_t> kept = ReadBytes(testsupport::StateCopy(dumps, "VX11.CFG"));
   ASSERT_EQ(kept.size(), 268u);
-  ::chmod(issue.c_str(), 0755);
   std::vector<std::uint8_t> cut = LeftAlignedSettings();
   cut.resize(100);
   WriteBytes((issue / "VX11.CFG").string(), cut);
