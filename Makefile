@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # What the reader, the packer and the sample issue need; then what the tests, the benchmarks
 # and the packages need besides.
-RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libchafa-dev nettle-dev
+RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libpng-dev libsdl2-dev libx11-dev libchafa-dev nettle-dev
 DEBIAN_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
   tmux xvfb xdotool clang libclang-rt-14-dev imagemagick netpbm xterm \
   desktop-file-utils appstream tidy libwoff-dev opentype-sanitizer clang-format clang-tidy

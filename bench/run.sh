@@ -306,7 +306,7 @@ else
     "$m kB" "≤ 40 MB (105 MB with the GL renderer before)" "$(verdict "$m" 'v <= 40960')"
 
   # The first question: the cursor blinks, 8 frames on and 8 off at 70 Hz, so the window wakes
-  # at each of its 8.75 phases a second, and once more for the X server's answer to each update.
+  # at each of its 8.75 phases a second (the pixels go out with no wait for the server's answer).
   idles=()
   wakeups=()
   for ((i = 1; i <= IDLE_RUNS; i++)); do
@@ -326,7 +326,7 @@ else
     "$m %" "< 0.1 % of a core (1.2 % drawing the whole page)" "$(verdict "$m" 'v < 0.1')"
   m=$(printf '%s\n' "${wakeups[@]}" | median)
   row "Wake-ups a second, SDL host under Xvfb, the first question (schedstat, median of ${#wakeups[@]}: ${wakeups[*]})" \
-    "$m" "≤ 17.5: each cursor phase and the server's answer" "$(verdict "$m" 'v <= 18')"
+    "$m" "≤ 9: each cursor phase (17.5 waiting for the server's answer)" "$(verdict "$m" 'v <= 9')"
 
   # A session like the others: the logo, the first article paged through, the first picture.
   SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$VGA" >/dev/null 2>&1 &

@@ -160,9 +160,10 @@ const std::vector<Room>& Rooms() {
       {"src/hosts/terminal",
        {"hosts/terminal/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
        {"std", "posix", "curses.h", "term.h", "chafa.h"}},
+      // On X11 the window also speaks to its X connection itself (a blink phase, the wait).
       {"src/hosts/sdl",
        {"hosts/sdl/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
-       {"std", "SDL.h"}},
+       {"std", "posix", "SDL.h", "SDL_syswm.h", "X11/"}},
       {"src/hosts/web",
        {"hosts/web/", "hosts/common/", "platform/", "text/", "shell/entry.h"},
        {"std", "posix", "emscripten/"}},

@@ -113,7 +113,8 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
     }
     bool fed = false;
     SDL_Event event;
-    const bool gotEvent = SDL_WaitEventTimeout(&event, timeout) != 0;
+    bool timeCame = false;
+    const bool gotEvent = WaitEvent(event, timeout, timeCame);
     if (gotEvent) {
       fed = Handle(pc, event);
       while (SDL_PollEvent(&event)) fed = Handle(pc, event) || fed;
@@ -126,9 +127,24 @@ void SdlHost::WaitForInput(platform::Pc& pc, platform::Deadline deadline) {
       needsDraw_ = false;
     }
     if (input_.EndWait(pc, now, fed)) return;
-    if (!gotEvent && timeout >= 0) return;  // the time to wake came
+    if (timeCame) return;
     if (wake.kind != hosts::WakeKind::InputOnly && now >= wake.at) return;
   }
+}
+
+bool SdlHost::WaitEvent(SDL_Event& event, int timeout, bool& timeCame) {
+  timeCame = false;
+  X11Link* connection = window_.Connection();
+  if (connection && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    if (connection->Sleep(timeout) == X11Link::Woken::TimeCame) {
+      timeCame = true;
+      return false;
+    }
+    return SDL_PollEvent(&event) != 0;  // what came may be no event of SDL's: then wait again
+  }
+  const bool got = SDL_WaitEventTimeout(&event, timeout) != 0;
+  timeCame = !got && timeout >= 0;
+  return got;
 }
 
 bool SdlHost::HandleKeyDown(platform::Pc& pc, const SDL_Keysym& keysym) {

@@ -30,7 +30,7 @@ class SdlHost : public platform::Host {
   // Renders again only when the Pc's display changed or a blink phase it shows turned; the
   // bell flashes the window.
   void Present(const platform::Pc& pc) override;
-  // Sleeps in SDL_WaitEventTimeout until an event that gives the Pc input, or the deadline;
+  // Sleeps until an event that gives the Pc input, or the deadline;
   // once the reader only waits for input, until input or the next blink phase shown.
   void WaitForInput(platform::Pc& pc, platform::Deadline deadline) override;
   platform::Clock::time_point Now() const override { return clock_(); }
@@ -45,6 +45,10 @@ class SdlHost : public platform::Host {
   int Tones() const { return tones_; }
 
  private:
+  // Takes the next event into `event`, waiting up to `timeout` ms (-1: no end) as
+  // SDL_WaitEventTimeout does, asleep on the window's X11 connection where it has one;
+  // `timeCame` tells a wait that ended with the time from one that ended with no event.
+  bool WaitEvent(SDL_Event& event, int timeout, bool& timeCame);
   // Returns whether the event gave the Pc something (a key, the mouse, a request to close).
   bool Handle(platform::Pc& pc, const SDL_Event& event);
   bool HandleKeyDown(platform::Pc& pc, const SDL_Keysym& keysym);

@@ -75,12 +75,14 @@ std::unique_ptr<Window> Window::Open(const SdlOptions& options, std::string& err
       w->maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
     }
   }
+  w->x11_ = X11Link::For(w->window_);
   if (options.grabKeyboard) SDL_SetWindowKeyboardGrab(w->window_, SDL_TRUE);
   SDL_StartTextInput();
   return w;
 }
 
 Window::~Window() {
+  x11_.reset();  // before its window goes
   for (SDL_Texture* t : {text_, graphics_, sharp_}) {
     if (t) SDL_DestroyTexture(t);
   }
@@ -145,17 +147,35 @@ void Window::SetFrame(const render::Frame& frame, int phases) {
   frameH_ = frame.height;
   phaseRects_ = RowSpans(frame.phaseCells);
   kept_.clear();
+  pendingPhases_.clear();
   phases_ = phases;
 }
 
 void Window::SetPhases(const render::Frame& frame, int phases) {
-  SDL_Texture* texture = SourceTexture(frame.width, frame.height);
-  if (!texture || frame.width != frameW_ || frame.height != frameH_) return;
+  if (frame.width != frameW_ || frame.height != frameH_) return;
+  pendingPhases_.clear();
   for (const SDL_Rect& r : phaseRects_) {
-    const std::uint8_t* first = &frame.rgb[(static_cast<std::size_t>(r.y) * frame.width + r.x) * 3];
-    SDL_UpdateTexture(texture, &r, first, frame.width * 3);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto first =
+          frame.rgb.begin() +
+          static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * frame.width + r.x) * 3);
+      pendingPhases_.insert(pendingPhases_.end(), first,
+                            first + static_cast<std::ptrdiff_t>(r.w) * 3);
+    }
   }
   phases_ = phases;
+}
+
+void Window::UploadPendingPhases() {
+  SDL_Texture* texture = pendingPhases_.empty() ? nullptr : SourceTexture(frameW_, frameH_);
+  if (texture) {
+    std::size_t at = 0;
+    for (const SDL_Rect& r : phaseRects_) {
+      SDL_UpdateTexture(texture, &r, pendingPhases_.data() + at, r.w * 3);
+      at += static_cast<std::size_t>(r.w) * r.h * 3;
+    }
+  }
+  pendingPhases_.clear();
 }
 
 std::vector<SDL_Rect> Window::PhaseRectsAt(const Rect& picture) const {
@@ -193,6 +213,7 @@ void Window::ToOutput(int& x, int& y) const {
 }
 
 void Window::Draw(bool flash) {
+  UploadPendingPhases();
   SDL_Texture* shown = frameW_ == 0 ? nullptr : SourceTexture(frameW_, frameH_);
   const Rect r = Picture();
   const SDL_Rect place{r.x, r.y, r.w, r.h};
@@ -275,7 +296,10 @@ bool Window::DrawPhases() {
   }
   SDL_UnlockSurface(surface);
   if (!fits) return false;
-  SDL_UpdateWindowSurfaceRects(window_, windowRects_.data(), static_cast<int>(windowRects_.size()));
+  if (!x11_ || !x11_->Put(surface, windowRects_)) {
+    SDL_UpdateWindowSurfaceRects(window_, windowRects_.data(),
+                                 static_cast<int>(windowRects_.size()));
+  }
   return true;
 }
 

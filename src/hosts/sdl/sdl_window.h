@@ -11,6 +11,7 @@
 #include "hosts/common/display.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/sdl_options.h"
+#include "hosts/sdl/x11_link.h"
 
 namespace sdl {
 
@@ -25,7 +26,8 @@ class Window {
   // Takes a new picture (a new page) in the blink phases `phases` (FrameTracker::ShownPhases);
   // Draw shows it.
   void SetFrame(const render::Frame& frame, int phases = 0);
-  // Takes the phase cells of the same page, drawn again in the phases `phases`.
+  // Takes the phase cells of the same page, drawn again in the phases `phases`; the picture
+  // the renderer copies takes them at the next Draw, which DrawPhases does without.
   void SetPhases(const render::Frame& frame, int phases);
   // Clears the window, draws the picture in its place and presents; `flash` lightens the
   // picture for the bell. A software renderer keeps what the phase cells look like in the
@@ -36,6 +38,8 @@ class Window {
   // that keeps no pixels): then Draw.
   bool DrawPhases();
   void ToggleFullscreen();
+  // The window's X11 connection where SDL draws on X11, otherwise none.
+  X11Link* Connection() { return x11_.get(); }
 
   // The picture's place, in output pixels, for the current window size.
   Rect Picture() const;
@@ -55,6 +59,8 @@ class Window {
   // The window pixels of the phase cells, for the picture at `picture`.
   std::vector<SDL_Rect> PhaseRectsAt(const Rect& picture) const;
   void KeepPhases();
+  // The phase cells taken since the texture last had them, put into it.
+  void UploadPendingPhases();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -76,6 +82,9 @@ class Window {
   Rect keptAt_;
   int phases_ = 0;
   std::map<int, std::vector<std::uint8_t>> kept_;
+  // The phase cells' frame pixels, each rectangle's rows in turn, not yet in the texture.
+  std::vector<std::uint8_t> pendingPhases_;
+  std::unique_ptr<X11Link> x11_;
 };
 
 }  // namespace sdl
