@@ -30,8 +30,7 @@ function siteFile(name) {
 }
 
 function requireBuilt() {
-  for (const name of ['index.html', 'service_worker.js', 'page_state.js', 'page_start.js',
-                      'vx11.js', 'vx11.wasm',
+  for (const name of ['index.html', 'service_worker.js', 'page.js', 'vx11.js', 'vx11.wasm',
                       'VX11.DAT']) {
     siteFile(name);
   }
@@ -141,13 +140,6 @@ function runHeadless(scriptLines, args = []) {
   return folder;
 }
 
-// The page's modules as index.html loads them, in order (their names with the hashes).
-function pageModules() {
-  const index = fs.readFileSync(siteFile('index.html'), 'utf8');
-  return [...index.matchAll(/<script src="(page_[a-z_]+\.[0-9a-f]{12}\.js)"><\/script>/g)]
-      .map((found) => found[1]);
-}
-
 // Compares two PNG images pixel by pixel in the page (the browser decodes them).
 function comparePngs(page, first, second) {
   return page.evaluate(async ([a, b]) => {
@@ -210,7 +202,6 @@ module.exports = {
   nativeVx11,
   openBrowser,
   openKeysArticle,
-  pageModules,
   press,
   requireBuilt,
   runHeadless,

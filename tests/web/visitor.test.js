@@ -11,7 +11,7 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, openKeysArticle, pageModules, press, requireBuilt, screenText, siteDir, siteFile,
+  answerPrompts, openKeysArticle, press, requireBuilt, screenText, siteDir, siteFile,
   storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
@@ -85,16 +85,18 @@ async function slowNetwork(page, context) {
   return cdp;
 }
 
-// What the first prompt needs from a bare server: the page and its modules as they are, the
-// program and its WebAssembly as their .gz copies, the issue's directory, and room for headers.
+// What the first prompt needs from a bare server: the page as it is, its script, the program
+// and its WebAssembly as their .gz copies, the issue's directory, and room for headers.
 function leastForTheFirstPrompt() {
   const size = (file) => fs.statSync(file).size;
   const plain = ['index.html', 'manifest.webmanifest', 'icon.svg'].map((name) => size(siteFile(name)));
-  const modules = pageModules().map((name) => size(path.join(siteDir, name)));
-  const packed = ['vx11.js', 'vx11.wasm'].map((name) => size(siteFile(name) + '.gz'));
+  const packed = ['page.js', 'vx11.js', 'vx11.wasm'].map((name) => size(siteFile(name) + '.gz'));
   const kDirectoryAndHeaders = 32 * 1024;
-  return [...plain, ...modules, ...packed].reduce((sum, bytes) => sum + bytes, kDirectoryAndHeaders);
+  return [...plain, ...packed].reduce((sum, bytes) => sum + bytes, kDirectoryAndHeaders);
 }
+
+// At most this much on the wire before the first prompt, from any server.
+const kFirstPromptBytes = 300000;
 
 test('a bare server (no compression, no ranges): the first prompt needs only the packed program and the directory', async (t) => {
   const bare = await serve(siteDir, 0, {ranges: false, compress: false});
@@ -113,10 +115,14 @@ test('a bare server (no compression, no ranges): the first prompt needs only the
       await waitForScreen(page, 'Mono vagy Színes mód?');
       const before = [...received.values()].reduce((sum, bytes) => sum + bytes, 0);
       const least = leastForTheFirstPrompt();
-      t.diagnostic(`bare server, slow 4G: ${Math.round(before / 1024)} KiB before the first prompt ` +
-                   `(the goal: 300 KiB; the files it needs: ${Math.round(least / 1024)} KiB)`);
-      assert.ok(before <= least, `${Math.round(before / 1024)} KiB before the first prompt, ` +
-                `more than the ${Math.round(least / 1024)} KiB it needs`);
+      t.diagnostic(`bare server, slow 4G: ${before} bytes before the first prompt (at most ` +
+                   `${kFirstPromptBytes}; the files it needs: ${least})`);
+      assert.ok(before <= least, `${before} bytes before the first prompt, more than the ` +
+                `${least} it needs`);
+      assert.ok(before <= kFirstPromptBytes, `${before} bytes before the first prompt`);
+      // The offline copy is made only after the prompt: its worker has fetched nothing yet.
+      assert.equal(await page.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistrations()).length), 0);
       assert.equal(await page.evaluate(() => VX11.archiveComplete()), false);
       // The whole archive follows (its .gz copy, unpacked in the page), and the reader goes on.
       await answerPrompts(page);
@@ -480,19 +486,29 @@ test('Tab reaches the key bar, the screen is there as text, and the article as H
   });
 });
 
-test('a second visit works without a network', async () => {
-  await withBrowser(async ({page, context}) => {
-    await page.goto(server.url);
-    await answerPrompts(page);
-    await waitForScreen(page, 'LOGOUT');
-    await page.waitForFunction(() => VX11.archiveComplete());
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await context.setOffline(true);
-    await page.reload();
-    await openKeysArticle(page);
-    await press(page, 'End');
-    await page.waitForFunction(() => !/Sor: +1 /.test(VX11.screenText().split('\n')[24]));
-  });
+test('a second visit works without a network, after a first from either server', async () => {
+  // From the bare server the offline copy is made of the .gz copies, unpacked by the worker.
+  const bare = await serve(siteDir, 0, {ranges: false, compress: false});
+  try {
+    for (const url of [server.url, bare.url]) {
+      await withBrowser(async ({page, context}) => {
+        await page.goto(url);
+        await answerPrompts(page);
+        await waitForScreen(page, 'LOGOUT');
+        await page.waitForFunction(() => VX11.archiveComplete());
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await context.setOffline(true);
+        await page.reload();
+        await openKeysArticle(page);
+        await press(page, 'End');
+        await page.waitForFunction(() => !/Sor: +1 /.test(VX11.screenText().split('\n')[24]));
+      });
+    }
+    assert.ok(bare.requests.has(path.basename(siteFile('page.js')) + '.gz'),
+              'the bare server was asked for the packed copies');
+  } finally {
+    await bare.close();
+  }
 });
 
 // The site's files linked into a folder that holds other pages too, as a web server's folder

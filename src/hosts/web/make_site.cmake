@@ -1,6 +1,7 @@
 # Makes the site from the built program and the page (cmake -P): the program, the page's script
-# and the issue named by their content (NAME.HASH.EXT), index.html and the service worker told
-# those names, and a .gz and (with brotli) a .br copy beside every file a server may compress.
+# (its modules in one file) and the issue named by their content (NAME.HASH.EXT), index.html
+# and the service worker told those names, and a .gz and (with brotli) a .br copy beside every
+# file a server may compress.
 # Inputs: SOURCE_DIR, PROGRAM_DIR, ISSUE (may be empty), OUTPUT_DIR, BROTLI (may be empty),
 # PAGE_MODULES (the page's modules in page/, in their order, separated by commas), NATIVE (the
 # native vx11, whose headless host shows the start-up prompts; may be empty).
@@ -32,19 +33,17 @@ set(WASM_SIZE ${OUT_SIZE})
 hashed_copy(${PROGRAM_DIR}/vx11.js vx11 js)
 set(PROGRAM_NAME ${OUT_NAME})
 set(PROGRAM_SIZE ${OUT_SIZE})
+# The page's script: its modules in their order, in one file (one request, one compressed copy).
 string(REPLACE "," ";" PAGE_MODULES "${PAGE_MODULES}")
-set(PAGE_NAMES "")
-set(PAGE_SCRIPTS "")
-set(PAGE_JSON "")
+set(PAGE_BUNDLE ${OUTPUT_DIR}.page.js)
+file(WRITE ${PAGE_BUNDLE} "")
 foreach(module IN LISTS PAGE_MODULES)
-  hashed_copy(${SOURCE_DIR}/page/${module}.js page_${module} js)
-  string(APPEND PAGE_NAMES "${OUT_NAME}")
-  string(APPEND PAGE_SCRIPTS "<script src=\"${OUT_NAME}\"></script>\n")
-  if(PAGE_JSON)
-    string(APPEND PAGE_JSON ",")
-  endif()
-  string(APPEND PAGE_JSON "\"${OUT_NAME}\"")
+  file(READ ${SOURCE_DIR}/page/${module}.js text)
+  file(APPEND ${PAGE_BUNDLE} "// page/${module}.js\n${text}\n")
 endforeach()
+hashed_copy(${PAGE_BUNDLE} page js)
+file(REMOVE ${PAGE_BUNDLE})
+set(PAGE_NAME ${OUT_NAME})
 hashed_copy(${SOURCE_DIR}/icon.svg icon svg)
 set(ICON_NAME ${OUT_NAME})
 set(ISSUE_NAME "")
@@ -109,14 +108,13 @@ endif()
 
 # The version is the names together: a new one of any file is a new version.
 string(SHA256 VERSION
-       "${WASM_NAME}${PROGRAM_NAME}${PAGE_NAMES}${ICON_NAME}${ISSUE_NAME}${QUESTIONS_JSON}")
+       "${WASM_NAME}${PROGRAM_NAME}${PAGE_NAME}${ICON_NAME}${ISSUE_NAME}${QUESTIONS_JSON}")
 string(SUBSTRING ${VERSION} 0 12 VERSION)
-set(FILES_JSON "{\"version\":\"${VERSION}\",\"pages\":[${PAGE_JSON}],\"program\":\"${PROGRAM_NAME}\",\"programSize\":${PROGRAM_SIZE},\"wasm\":\"${WASM_NAME}\",\"wasmSize\":${WASM_SIZE},\"issue\":\"${ISSUE_NAME}\",\"issueSize\":${ISSUE_SIZE},\"icon\":\"${ICON_NAME}\"}")
+set(FILES_JSON "{\"version\":\"${VERSION}\",\"page\":\"${PAGE_NAME}\",\"program\":\"${PROGRAM_NAME}\",\"programSize\":${PROGRAM_SIZE},\"wasm\":\"${WASM_NAME}\",\"wasmSize\":${WASM_SIZE},\"issue\":\"${ISSUE_NAME}\",\"issueSize\":${ISSUE_SIZE},\"icon\":\"${ICON_NAME}\"}")
 
 foreach(name IN ITEMS index.html service_worker.js manifest.webmanifest)
   file(READ ${SOURCE_DIR}/${name} text)
   string(REPLACE "@VX11_FILES@" "${FILES_JSON}" text "${text}")
-  string(REPLACE "@VX11_PAGE_SCRIPTS@" "${PAGE_SCRIPTS}" text "${text}")
   string(REPLACE "@VX11_QUESTIONS@" "${QUESTIONS_JSON}" text "${text}")
   string(REPLACE "@VX11_FIRST_QUESTION@" "${QUESTIONS_HTML}" text "${text}")
   string(REPLACE "@VX11_ICON@" "${ICON_NAME}" text "${text}")
