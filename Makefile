@@ -93,7 +93,7 @@ WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
 # The issue the page serves: ISSUE=path/to/VX11.DAT, or the sample issue.
 WEB_ISSUE = $(if $(ISSUE),$(abspath $(ISSUE)),$(abspath $(WEB_NATIVE))/issue/VX11.DAT)
-WEB_PACKAGES := emscripten brotli
+WEB_PACKAGES := emscripten brotli zopfli
 WEB_TEST_PACKAGES := chromium firefox-esr
 # emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
 # folder is looked up when the command runs, after web-deps may have installed it.

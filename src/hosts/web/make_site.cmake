@@ -2,7 +2,8 @@
 # (its modules in one file) and the issue named by their content (NAME.HASH.EXT), index.html
 # and the service worker told those names, and a .gz and (with brotli) a .br copy beside every
 # file a server may compress.
-# Inputs: SOURCE_DIR, PROGRAM_DIR, ISSUE (may be empty), OUTPUT_DIR, BROTLI (may be empty),
+# Inputs: SOURCE_DIR, PROGRAM_DIR, ISSUE (may be empty), OUTPUT_DIR, BROTLI and ZOPFLI (each
+# may be empty; without zopfli gzip makes the .gz copies),
 # PAGE_MODULES (the page's modules in page/, in their order, separated by commas), NATIVE (the
 # native vx11, whose headless host shows the start-up prompts; may be empty).
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
@@ -127,7 +128,12 @@ foreach(file IN LISTS SERVED)
   if(IS_DIRECTORY ${file} OR file MATCHES "\\.(gz|br)$")
     continue()
   endif()
-  execute_process(COMMAND gzip -9 -n -k -f ${file} RESULT_VARIABLE failed)
+  # zopfli packs a tenth tighter than gzip -9, in the same format.
+  if(ZOPFLI)
+    execute_process(COMMAND ${ZOPFLI} ${file} RESULT_VARIABLE failed)
+  else()
+    execute_process(COMMAND gzip -9 -n -k -f ${file} RESULT_VARIABLE failed)
+  endif()
   if(failed)
     message(FATAL_ERROR "gzip failed on ${file}")
   endif()
