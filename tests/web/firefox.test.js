@@ -1,14 +1,15 @@
 // The page in Debian's Firefox ESR: the first prompt, the prompts answered, an article opened
-// and paged, and the text view's dark scrollbars.
+// and paged, the text view's dark scrollbars, and the packed copies from a bare server.
 'use strict';
 
 const assert = require('node:assert/strict');
+const path = require('node:path');
 const {after, before, test} = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const {openFirefox} = require('../browsers/firefox.js');
 const {serve} = require('./server.js');
-const {requireBuilt, siteDir} = require('./support.js');
+const {requireBuilt, siteDir, siteFile} = require('./support.js');
 
 const kWaitLimit = 30000;
 let server;
@@ -59,5 +60,24 @@ test('Firefox: the first prompt, the menus and an article', async () => {
     assert.deepEqual(firefox.problems, []);
   } finally {
     await firefox.close();
+  }
+});
+
+test('Firefox: from a bare server the page unpacks the .gz copies itself', async () => {
+  const bare = await serve(siteDir, 0, {ranges: false, compress: false});
+  const firefox = await openFirefox(puppeteer);
+  try {
+    const {page} = firefox;
+    await page.goto(bare.url);
+    await waitForScreen(page, 'Mono vagy Színes mód?');
+    for (const name of ['page.js', 'vx11.js', 'vx11.wasm']) {
+      const file = path.basename(siteFile(name));
+      assert.ok(bare.requests.has(file + '.gz'), `${name} came packed`);
+      assert.ok(!bare.requests.has(file), `${name} did not come as it is`);
+    }
+    assert.deepEqual(firefox.problems, []);
+  } finally {
+    await firefox.close();
+    await bare.close();
   }
 });
