@@ -120,6 +120,10 @@ test('a bare server (no compression, no ranges): the first prompt needs only the
       assert.ok(before <= least, `${before} bytes before the first prompt, more than the ` +
                 `${least} it needs`);
       assert.ok(before <= kFirstPromptBytes, `${before} bytes before the first prompt`);
+      // The directory came as the site's copy of it, not as the start of the whole issue (whose
+      // packed copy is asked for at the prompt).
+      assert.ok(bare.requests.has(path.basename(siteFile('VX11.dir')) + '.gz'), 'the directory');
+      assert.ok(!bare.requests.has(path.basename(siteFile('VX11.DAT'))), 'the issue as it is');
       // The offline copy is made only after the prompt: its worker has fetched nothing yet.
       assert.equal(await page.evaluate(async () =>
         (await navigator.serviceWorker.getRegistrations()).length), 0);

@@ -1,11 +1,12 @@
 # Makes the site from the built program and the page (cmake -P): the program, the page's script
-# (its modules in one file) and the issue named by their content (NAME.HASH.EXT), index.html
-# and the service worker told those names, and a .gz and (with brotli) a .br copy beside every
-# file a server may compress.
+# (its modules in one file) and the issue named by their content (NAME.HASH.EXT) with a copy of
+# the issue's directory, index.html and the service worker told those names, and a .gz and
+# (with brotli) a .br copy beside every file a server may compress.
 # Inputs: SOURCE_DIR, PROGRAM_DIR, ISSUE (may be empty), OUTPUT_DIR, BROTLI and ZOPFLI (each
 # may be empty; without zopfli gzip makes the .gz copies),
 # PAGE_MODULES (the page's modules in page/, in their order, separated by commas), NATIVE (the
-# native vx11, whose headless host shows the start-up prompts; may be empty).
+# native vx11, whose headless host shows the start-up prompts; may be empty), DIRECTORY_BYTES
+# (how much of the issue's start its directory copy holds).
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
 # Earlier versions' files go: the folder holds one version.
@@ -49,10 +50,19 @@ hashed_copy(${SOURCE_DIR}/icon.svg icon svg)
 set(ICON_NAME ${OUT_NAME})
 set(ISSUE_NAME "")
 set(ISSUE_SIZE 0)
+set(DIRECTORY_NAME "")
 if(ISSUE AND EXISTS ${ISSUE})
   hashed_copy(${ISSUE} VX11 DAT)
   set(ISSUE_NAME ${OUT_NAME})
   set(ISSUE_SIZE ${OUT_SIZE})
+  # The issue's first bytes (its header and directory) as VX11.HASH.dir, for a server that may
+  # send no ranges: the start needs them, not the whole issue.
+  string(REGEX REPLACE "DAT$" "dir" DIRECTORY_NAME ${ISSUE_NAME})
+  execute_process(COMMAND head -c ${DIRECTORY_BYTES} ${ISSUE}
+                  OUTPUT_FILE ${OUTPUT_DIR}/${DIRECTORY_NAME} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "the issue's directory could not be copied")
+  endif()
 endif()
 
 # The start-up prompts as the program asks them, for the page to show before the program runs:
@@ -111,7 +121,7 @@ endif()
 string(SHA256 VERSION
        "${WASM_NAME}${PROGRAM_NAME}${PAGE_NAME}${ICON_NAME}${ISSUE_NAME}${QUESTIONS_JSON}")
 string(SUBSTRING ${VERSION} 0 12 VERSION)
-set(FILES_JSON "{\"version\":\"${VERSION}\",\"page\":\"${PAGE_NAME}\",\"program\":\"${PROGRAM_NAME}\",\"programSize\":${PROGRAM_SIZE},\"wasm\":\"${WASM_NAME}\",\"wasmSize\":${WASM_SIZE},\"issue\":\"${ISSUE_NAME}\",\"issueSize\":${ISSUE_SIZE},\"icon\":\"${ICON_NAME}\"}")
+set(FILES_JSON "{\"version\":\"${VERSION}\",\"page\":\"${PAGE_NAME}\",\"program\":\"${PROGRAM_NAME}\",\"programSize\":${PROGRAM_SIZE},\"wasm\":\"${WASM_NAME}\",\"wasmSize\":${WASM_SIZE},\"issue\":\"${ISSUE_NAME}\",\"issueSize\":${ISSUE_SIZE},\"directory\":\"${DIRECTORY_NAME}\",\"directoryBytes\":${DIRECTORY_BYTES},\"icon\":\"${ICON_NAME}\"}")
 
 foreach(name IN ITEMS index.html service_worker.js manifest.webmanifest)
   file(READ ${SOURCE_DIR}/${name} text)

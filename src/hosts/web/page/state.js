@@ -27,7 +27,7 @@ const pageParts = (() => {
     storagePrefix,
     answersKey: storagePrefix + 'answers',
     // The archive's header and directory: the magic, the count and at most 100 records.
-    kDirectoryBytes: 4096,
+    kDirectoryBytes: (window.VX11_FILES || {}).directoryBytes || 0,
     $: (id) => document.getElementById(id),
   };
 })();
