@@ -126,6 +126,11 @@ pre.page{font-family:")css" +
 figure{margin:16px 0}
 figure img{display:block;width:100%;max-width:640px;height:auto;aspect-ratio:4/3;image-rendering:pixelated}
 figcaption{margin-top:4px}
+figure.logo{margin:8px 0}
+.date{margin:0 0 16px}
+.more{margin:8px 0 24px}
+footer.colophon{line-height:1.25;margin:24px 0 8px;padding-top:8px;border-top:1px solid #555}
+.colophon p{margin:0 0 8px}
 nav.pager{display:flex;flex-wrap:wrap;gap:8px 2ch;margin:16px 0}
 nav.pager a[rel=next]{margin-left:auto}
 .toc ul{list-style:none;padding-left:2ch;margin:0}
