@@ -252,6 +252,10 @@ TEST(SitePages, DescriptionsPreviewsCanonicalAddressesTheSitemapAndTheReaderLink
   EXPECT_NE(
       site.Page("index.html").find("<link rel=\"canonical\" href=\"https://example.org/vx11/\">"),
       std::string::npos);
+  // The index's preview is the cover's logo.
+  EXPECT_NE(site.Page("index.html")
+                .find("<meta property=\"og:image\" content=\"https://example.org/vx11/t8.png\">"),
+            std::string::npos);
   const std::string sitemap = site.Page("sitemap.xml");
   for (const std::string& page : ContentsOrder(site.Page("index.html"))) {
     EXPECT_NE(sitemap.find("<loc>https://example.org/vx11/" + page + "</loc>"), std::string::npos)
