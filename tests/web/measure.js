@@ -47,8 +47,8 @@ function kb(bytes) {
 function sizes() {
   const lines = [];
   const total = {raw: 0, gz: 0, br: 0};
-  const files = ['index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'VX11.DAT', 'service_worker.js',
-                 'manifest.webmanifest', 'icon.svg'].map(siteFile);
+  const files = ['index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'VX11.DAT', 'VX11.dir',
+                 'service_worker.js', 'manifest.webmanifest', 'icon.svg'].map(siteFile);
   for (const file of files) {
     const size = (name) => (fs.existsSync(name) ? fs.statSync(name).size : 0);
     const raw = size(file);
