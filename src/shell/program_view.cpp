@@ -35,6 +35,7 @@ MenuHtml WaitingMenuHtml(const Program& program) {
   }
   if (html.heading.empty()) html.heading = settings::LineToHtml(screen::IssueName(program), scheme);
   html.barColour = settings::TextColourCss(program.settings.HighlightColour);
+  html.barUnderLetters = program.settings.DisplayMode != settings::kMonochromeMode;
   return html;
 }
 

@@ -73,7 +73,16 @@ TEST(WaitingMenuHtml, TitlesHeadingAndBarOfTheMenuThatWaits) {
       EXPECT_EQ(title.rfind("<span class=\"a", 0), 0u) << title;
     }
     EXPECT_EQ(html.barColour, "#aa00aa");  // the default scheme's magenta bar
+    EXPECT_TRUE(html.barUnderLetters);
   }
+
+  // A monochrome display's bar takes only the blank cells around the lit title.
+  program.settings.DisplayMode = settings::kMonochromeMode;
+  settings::DefaultSettings(program);
+  program.shell.WaitingMenu = {1, 5, 3, 1};
+  const shell::MenuHtml mono = shell::WaitingMenuHtml(program);
+  EXPECT_EQ(mono.barColour, "#aaaaaa");
+  EXPECT_FALSE(mono.barUnderLetters);
 
   program.shell.WaitingMenu = {};
   const shell::MenuHtml none = shell::WaitingMenuHtml(program);

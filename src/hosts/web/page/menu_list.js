@@ -1,0 +1,95 @@
+// A phone held upright: the menu waiting for a key as a list of large rows over the screen, in
+// its titles and the scheme's colours; a tap moves the reader's bar there and presses Enter.
+'use strict';
+
+(() => {
+  const page = pageParts.page;
+  const parts = pageParts;
+  const {$} = parts;
+
+  const upright = matchMedia('(max-width: 600px) and (orientation: portrait)');
+
+  // The menu waiting for a key as its export gives it: the bar's colour and whether it lies under
+  // the lit title's letters, the heading and the titles as HTML; null while none waits.
+  function waitingMenuHtml() {
+    const text = page.running ? Module.UTF8ToString(Module._vx11_waiting_menu_html()) : '';
+    if (!text) return null;
+    const [bar, heading, ...titles] = text.split('\n');
+    const [barColour, underLetters] = bar.split(' ');
+    return {barColour, barUnderLetters: underLetters === 'under', heading, titles};
+  }
+
+  // A tap waits for the screen it leads to before the next one counts, so that two quick taps
+  // never send their keys into one another's menu.
+  let tapPending = false;
+  function openRow(row) {
+    const menu = page.waitingMenu();
+    if (!menu || tapPending || row < 1 || row > menu.rowCount) return;
+    tapPending = true;
+    const steps = row - menu.selected;
+    const arrow = steps > 0 ? 'ArrowDown' : 'ArrowUp';
+    for (let i = 0; i < Math.abs(steps); ++i) page.key(arrow, arrow, 0);
+    page.key('Enter', 'Enter', 0);
+  }
+
+  // The options' contents: the titles as HTML where the reader gives them, otherwise as `titles`
+  // (the screen's rows as the text copy reads them).
+  function fillOptions(options, html, titles) {
+    const contents = html && html.titles.length === titles.length ? html.titles : null;
+    const wanted = (contents || titles).join('\n');
+    if (options.dataset.shown === wanted) return;
+    options.dataset.shown = wanted;
+    options.replaceChildren(...titles.map((title, i) => {
+      const option = document.createElement('div');
+      option.id = parts.kOptionId + (i + 1);
+      option.setAttribute('role', 'option');
+      if (contents) {
+        option.innerHTML = contents[i];
+      } else {
+        option.textContent = title;
+      }
+      return option;
+    }));
+  }
+
+  // After every settled screen, with the waiting menu (or null) and its titles as the text copy
+  // reads them: the options follow the menu, and upright the list is shown over the screen.
+  let last = {menu: null, titles: []};
+  function follow(menu, titles) {
+    last = {menu, titles};
+    tapPending = false;
+    const list = $('menu-list');
+    const options = $('menu-options');
+    const html = menu ? waitingMenuHtml() : null;
+    if (!menu) {
+      options.replaceChildren();
+      options.dataset.shown = '';
+    } else {
+      fillOptions(options, html, titles);
+      [...options.children].forEach((option, i) =>
+        option.setAttribute('aria-selected', String(i + 1 === menu.selected)));
+    }
+    const shown = Boolean(menu && html && upright.matches);
+    list.classList.toggle('shown', shown);
+    list.classList.toggle('hidden-text', !shown);
+    $('menu-heading').hidden = !shown;
+    if (!shown) return;
+    parts.applySchemeSheet();
+    $('menu-heading').innerHTML = html.heading;
+    list.style.setProperty('--bar', html.barColour);
+    list.classList.toggle('bar-under-letters', html.barUnderLetters);
+    const lit = options.children[menu.selected - 1];
+    if (lit) lit.scrollIntoView({block: 'nearest'});
+  }
+
+  // The page's elements are there before its modules run.
+  $('menu-options').addEventListener('click', (event) => {
+    const option = event.target.closest('[role=option]');
+    if (!option) return;
+    openRow([...$('menu-options').children].indexOf(option) + 1);
+    $('display').focus();  // the keys stay the reader's
+  });
+  // Turning the phone shows or leaves the list at once.
+  upright.addEventListener('change', () => follow(last.menu, last.titles));
+  parts.followMenuList = follow;
+})();
