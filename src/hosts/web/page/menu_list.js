@@ -19,13 +19,11 @@
     return {barColour, barUnderLetters: underLetters === 'under', heading, titles};
   }
 
-  // A tap waits for the screen it leads to before the next one counts, so that two quick taps
-  // never send their keys into one another's menu.
-  let tapPending = false;
+  // A tap counts while the reader waits for a key in the menu, its keys all taken, so that two
+  // taps never mix their keys.
   function openRow(row) {
     const menu = page.waitingMenu();
-    if (!menu || tapPending || row < 1 || row > menu.rowCount) return;
-    tapPending = true;
+    if (!menu || page.sleepKind() !== 'input' || row < 1 || row > menu.rowCount) return;
     const steps = row - menu.selected;
     const arrow = steps > 0 ? 'ArrowDown' : 'ArrowUp';
     for (let i = 0; i < Math.abs(steps); ++i) page.key(arrow, arrow, 0);
@@ -34,11 +32,12 @@
 
   // The options' contents: the titles as HTML where the reader gives them, otherwise as `titles`
   // (the screen's rows as the text copy reads them).
+  let shownOptions = '';
   function fillOptions(options, html, titles) {
     const contents = html && html.titles.length === titles.length ? html.titles : null;
     const wanted = (contents || titles).join('\n');
-    if (options.dataset.shown === wanted) return;
-    options.dataset.shown = wanted;
+    if (shownOptions === wanted && options.children.length === titles.length) return;
+    shownOptions = wanted;
     options.replaceChildren(...titles.map((title, i) => {
       const option = document.createElement('div');
       option.id = parts.kOptionId + (i + 1);
@@ -57,13 +56,12 @@
   let last = {menu: null, titles: []};
   function follow(menu, titles) {
     last = {menu, titles};
-    tapPending = false;
     const list = $('menu-list');
     const options = $('menu-options');
     const html = menu ? waitingMenuHtml() : null;
     if (!menu) {
       options.replaceChildren();
-      options.dataset.shown = '';
+      shownOptions = '';
     } else {
       fillOptions(options, html, titles);
       [...options.children].forEach((option, i) =>
