@@ -30,44 +30,39 @@
     page.key('Enter', 'Enter', 0);
   }
 
-  // The options' contents: the titles as HTML where the reader gives them, otherwise as `titles`
-  // (the screen's rows as the text copy reads them).
+  // The options hold the titles as HTML; they are made again only when the titles change.
   let shownOptions = '';
-  function fillOptions(options, html, titles) {
-    const contents = html && html.titles.length === titles.length ? html.titles : null;
-    const wanted = (contents || titles).join('\n');
+  function fillOptions(options, titles) {
+    const wanted = titles.join('\n');
     if (shownOptions === wanted && options.children.length === titles.length) return;
     shownOptions = wanted;
     options.replaceChildren(...titles.map((title, i) => {
       const option = document.createElement('div');
       option.id = parts.kOptionId + (i + 1);
       option.setAttribute('role', 'option');
-      if (contents) {
-        option.innerHTML = contents[i];
-      } else {
-        option.textContent = title;
-      }
+      option.innerHTML = title;
       return option;
     }));
   }
 
-  // After every settled screen, with the waiting menu (or null) and its titles as the text copy
-  // reads them: the options follow the menu, and upright the list is shown over the screen.
-  let last = {menu: null, titles: []};
-  function follow(menu, titles) {
-    last = {menu, titles};
+  // With the waiting menu (or null), after every settled screen and at each frame the reader
+  // waits for while the list is shown (so the lit row moves with the bar's own frame): the
+  // options follow the menu, and upright the list is shown over the screen.
+  let last = null;
+  function follow(menu) {
+    last = menu;
     const list = $('menu-list');
     const options = $('menu-options');
     const html = menu ? waitingMenuHtml() : null;
-    if (!menu) {
+    if (!html) {
       options.replaceChildren();
       shownOptions = '';
     } else {
-      fillOptions(options, html, titles);
+      fillOptions(options, html.titles);
       [...options.children].forEach((option, i) =>
         option.setAttribute('aria-selected', String(i + 1 === menu.selected)));
     }
-    const shown = Boolean(menu && html && upright.matches);
+    const shown = Boolean(html && upright.matches);
     list.classList.toggle('shown', shown);
     list.classList.toggle('hidden-text', !shown);
     $('menu-heading').hidden = !shown;
@@ -80,6 +75,15 @@
     if (lit) lit.scrollIntoView({block: 'nearest'});
   }
 
+  let frameVersion = -1;
+  parts.followFrame = () => {
+    if (!$('menu-list').classList.contains('shown')) return;
+    const version = Module._vx11_screen_version();
+    if (version === frameVersion) return;
+    frameVersion = version;
+    follow(page.waitingMenu());
+  };
+
   // The page's elements are there before its modules run.
   $('menu-options').addEventListener('click', (event) => {
     const option = event.target.closest('[role=option]');
@@ -88,6 +92,6 @@
     $('display').focus();  // the keys stay the reader's
   });
   // Turning the phone shows or leaves the list at once.
-  upright.addEventListener('change', () => follow(last.menu, last.titles));
+  upright.addEventListener('change', () => follow(last));
   parts.followMenuList = follow;
 })();

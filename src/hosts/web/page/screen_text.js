@@ -43,25 +43,20 @@
   const kMenuLabel = 'Menü; a kiemelt sor a kiválasztott';
   const kOptionId = 'menu-option-';
   parts.kOptionId = kOptionId;
-  function showMenu(menu, text, screenName) {
+  function showMenu(menu, screenName) {
     const canvas = $('display');
+    parts.followMenuList(menu);
     if (!menu) {
-      parts.followMenuList(null, []);
       canvas.setAttribute('role', 'img');
       canvas.removeAttribute('aria-owns');
       canvas.removeAttribute('aria-activedescendant');
       canvas.setAttribute('aria-label', screenName);
       return;
     }
-    const lines = text.split('\n');
-    const titles = [];
-    for (let i = 0; i < menu.rowCount; ++i) {
-      titles.push(readableLine(lines[menu.firstRow - 1 + i] || '') || '–');
-    }
-    parts.followMenuList(menu, titles);
+    const ids = [...Array(menu.rowCount)].map((unused, i) => kOptionId + (i + 1));
     canvas.setAttribute('role', 'listbox');
     canvas.setAttribute('aria-label', kMenuLabel);
-    canvas.setAttribute('aria-owns', titles.map((title, i) => kOptionId + (i + 1)).join(' '));
+    canvas.setAttribute('aria-owns', ids.join(' '));
     canvas.setAttribute('aria-activedescendant', kOptionId + menu.selected);
   }
 
@@ -87,7 +82,7 @@
       spokenLines = lines;
       $('spoken').textContent = changed.join('\n');
     }
-    showMenu(parts.graphicsMode() ? null : page.waitingMenu(), text,
+    showMenu(parts.graphicsMode() ? null : page.waitingMenu(),
         parts.graphicsMode() ? readable : kScreenLabel);
     parts.followArticle();
     parts.rememberAnswers();
