@@ -129,6 +129,17 @@ test('a phone held upright: a menu is a list of large rows, a tap opens its row'
       assert.ok(row.height >= 44, `${row.text} is ${row.height} px tall`);
       assert.ok(row.fontSize >= 16, `${row.text} is set at ${row.fontSize} px`);
     }
+    // The titles are in the scheme's colours (the brown digits), and the higher contrast of the
+    // page menu reaches them as it reaches the text view.
+    const digitColour = () => page.evaluate(() => getComputedStyle(
+        [...document.querySelectorAll('#menu-options span')]
+            .find((span) => span.textContent.includes('1001'))).color);
+    assert.equal(await digitColour(), 'rgb(170, 85, 0)');
+    await page.tap('summary');
+    await page.tap('#contrast');
+    await page.waitForFunction(() => document.getElementById('contrast').ariaPressed === 'true');
+    assert.notEqual(await digitColour(), 'rgb(170, 85, 0)');
+    await page.tap('summary');
     // The lit row follows the bar, moved by the keys.
     await page.focus('#display');
     await press(page, 'ArrowDown');
