@@ -8,11 +8,15 @@
   const {$} = parts;
 
   // The scheme's classes for the text view and the menu list, with the higher contrast where
-  // the visitor chose it.
+  // the visitor chose it; worked out again only when the scheme or the choice changed.
+  let appliedSheet = '';
   function applySchemeSheet() {
     const plain = Module.UTF8ToString(Module._vx11_scheme_css());
-    const sheet = contrastWanted() ? vx11WithContrast(plain) : plain;
-    if ($('scheme').textContent !== sheet) $('scheme').textContent = sheet;
+    const wanted = contrastWanted();
+    const key = (wanted ? 'contrast\n' : 'plain\n') + plain;
+    if (key === appliedSheet) return;
+    appliedSheet = key;
+    $('scheme').textContent = wanted ? vx11WithContrast(plain) : plain;
   }
 
   function showReaderView() {
