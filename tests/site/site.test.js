@@ -223,3 +223,45 @@ test('the higher-contrast choice makes every colour read at 4.5:1, on every page
   assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'false');
   await page.close();
 });
+
+test('the cover: the logo drawn, the introduction\'s opening in its colours, the date and the colophon', async () => {
+  const page = await browser.context.newPage();
+  for (const width of [1300, 390]) {
+    await page.setViewportSize({width, height: 900});
+    await page.goto(server.url + 'index.html');
+    await page.evaluate(() => document.fonts.ready);
+    const cover = await page.evaluate(() => {
+      const logo = document.querySelector('figure.logo img');
+      const opening = document.querySelector('.introduction pre.page, .introduction .wrapped');
+      const order = ['figure.logo', '.date', '.introduction', 'nav.toc', 'footer.colophon']
+          .map((selector) => document.querySelector(selector).getBoundingClientRect().top);
+      return {
+        logo: logo.complete && logo.naturalWidth === 320 && logo.alt,
+        opening: opening.className.split(' ')[0],
+        coloured: Boolean(opening.querySelector('span[class^="a"]')),
+        text: opening.textContent,
+        date: document.querySelector('.date').textContent,
+        colophon: document.querySelector('footer.colophon').textContent,
+        more: document.querySelector('.introduction .more a').getAttribute('href'),
+        inOrder: order.every((top, i) => i === 0 || top > order[i - 1]),
+        page: document.scrollingElement.scrollWidth <= document.scrollingElement.clientWidth,
+      };
+    });
+    assert.equal(cover.logo, 'Vexmorandil XI. logója');
+    // On a phone the opening wraps as the articles do.
+    assert.equal(cover.opening, width > 680 ? 'page' : 'wrapped');
+    assert.ok(cover.coloured);
+    assert.match(cover.text, /Kedves Olvasó/);
+    assert.doesNotMatch(cover.text, /Tudjuk, tudjuk/, 'the opening ends with its first paragraph');
+    assert.equal(cover.date, '1996 kora nyara');
+    assert.match(cover.colophon, /Főszerkesztő: Zorbló/);
+    assert.equal(cover.more, 'bevezeto.html');
+    assert.ok(cover.inOrder, 'logo, date, introduction, contents, colophon');
+    assert.ok(cover.page, 'the page never scrolls sideways');
+  }
+  // An article's picture is told in the article's own words.
+  await page.goto(server.url + 'hajos.html');
+  assert.equal(await page.getAttribute('#kep img', 'alt'),
+               'Mázoló Margit festette meg a Szárnyas Bájtot a viharban.');
+  await page.close();
+});
