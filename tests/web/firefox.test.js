@@ -1,5 +1,6 @@
 // The page in Debian's Firefox ESR: the first prompt, the prompts answered, an article opened
-// and paged, the text view's dark scrollbars, and the packed copies from a bare server.
+// and paged, the text view's dark scrollbars, a menu as a list of rows on a phone's screen, and
+// the packed copies from a bare server.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -57,6 +58,35 @@ test('Firefox: the first prompt, the menus and an article', async () => {
     });
     assert.match(view.text, /BILLENTYŰK ÉS EGÉRGOMBOK/);
     assert.notEqual(view.scrollbar, 'auto', 'the scrollbars have the page\'s colours');
+    assert.deepEqual(firefox.problems, []);
+  } finally {
+    await firefox.close();
+  }
+});
+
+test('Firefox: upright at 390 x 844, a menu is a list of rows and a click opens its row', async () => {
+  const firefox = await openFirefox(puppeteer, {width: 390, height: 844});
+  try {
+    const {page} = firefox;
+    await page.goto(server.url);
+    for (const [text, key] of [['Mono vagy Színes mód?', 's'], ['VGA vagy nem?', 'n'],
+                               ['Karakterkészlet', '1']]) {
+      await waitForScreen(page, text);
+      await page.keyboard.press(key);
+    }
+    await waitForScreen(page, 'LOGOUT');
+    const rows = () => page.evaluate(() => [...document.querySelectorAll(
+        '#menu-list.shown [role=option]')].map((row) => row.textContent.trim()));
+    await page.waitForFunction(() => document.querySelector('#menu-list.shown [role=option]'),
+                               {timeout: kWaitLimit, polling: 'raf'});
+    const main = await rows();
+    assert.equal(main[0], 'LOGIN');
+    assert.equal(main.at(-1), 'LOGOUT');
+    await page.click(`#menu-options [role=option]:nth-child(${main.indexOf('Vegyes savanyúság') + 1})`);
+    await waitForScreen(page, 'Receptsarok: bitleves');
+    await page.waitForFunction(() => document.getElementById('menu-heading').textContent ===
+                                     'Vegyes savanyúság', {timeout: kWaitLimit, polling: 'raf'});
+    assert.equal((await rows())[0], 'Receptsarok: bitleves');
     assert.deepEqual(firefox.problems, []);
   } finally {
     await firefox.close();

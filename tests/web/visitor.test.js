@@ -1,6 +1,7 @@
-// The page as a visitor meets it: a phone held upright, a slow network, remembered answers, an
-// address that holds the article, Back, two tabs, storage that refuses, the keyboard reaching
-// the page's controls, the screen as text, the article as HTML, and a visit without a network.
+// The page as a visitor meets it: a phone held upright (its menus as lists of rows), a slow
+// network, remembered answers, an address that holds the article, Back, two tabs, storage that
+// refuses, the keyboard reaching the page's controls, the screen as text, the article as HTML,
+// and a visit without a network.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -73,6 +74,126 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
        }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
            isMobile: true});
      });
+
+// The menu list a phone held upright shows over the screen: whether it is shown, its heading, its
+// rows (text, height, font size, whether lit) and what lies at the screen's middle.
+function menuList(page) {
+  return page.evaluate(() => {
+    const list = document.getElementById('menu-list');
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const middle = document.elementFromPoint(screen.left + screen.width / 2,
+                                             screen.top + screen.height / 2);
+    return {
+      shown: list.classList.contains('shown') && list.checkVisibility(),
+      heading: document.getElementById('menu-heading').textContent,
+      rows: [...list.querySelectorAll('[role=option]')].map((row) => ({
+        text: row.textContent.trim(),
+        height: row.getBoundingClientRect().height,
+        fontSize: parseFloat(getComputedStyle(row).fontSize),
+        lit: row.getAttribute('aria-selected') === 'true',
+      })),
+      atMiddle: middle ? middle.closest('#menu-list') ? 'list' : middle.id : null,
+    };
+  });
+}
+
+// Waits until the menu list is as `wanted` says (shown, heading, the lit row's text).
+async function awaitMenuList(page, wanted) {
+  let seen;
+  for (let tries = 0; tries < 400; ++tries) {
+    seen = await menuList(page);
+    const lit = (seen.rows.find((row) => row.lit) || {}).text;
+    if (seen.shown === wanted.shown && (wanted.heading === undefined || seen.heading === wanted.heading) &&
+        (wanted.lit === undefined || lit === wanted.lit)) {
+      return seen;
+    }
+    await page.waitForTimeout(25);
+  }
+  assert.fail(`the menu list is ${JSON.stringify(seen)}, not ${JSON.stringify(wanted)}`);
+}
+
+test('a phone held upright: a menu is a list of large rows, a tap opens its row', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await waitForScreen(page, 'LOGOUT');
+    // The main menu's titles, the issue's name above them, the first row lit.
+    const main = await awaitMenuList(page, {shown: true, heading: 'Vexmorandil XI.', lit: 'LOGIN'});
+    assert.deepEqual(main.rows.map((row) => row.text),
+                     ['LOGIN', 'Eredményhirdetés', 'Az 1001(+23) karakter meséi',
+                      'Az új mázolmányok', 'Mentünk, láttunk, jöttünk', 'Lapszemle (fanti newsok)',
+                      'Stoberpunk rovat (kübermánia!)', 'AUD&D-rovat (Advanced Upgraded...)',
+                      'Vegyes savanyúság', 'Süppesztő, avagy beállítások', 'LOGOUT']);
+    assert.equal(main.atMiddle, 'list', 'the list lies over the screen');
+    for (const row of main.rows) {
+      assert.ok(row.height >= 44, `${row.text} is ${row.height} px tall`);
+      assert.ok(row.fontSize >= 16, `${row.text} is set at ${row.fontSize} px`);
+    }
+    // The titles are in the scheme's colours (the brown digits), and the higher contrast of the
+    // page menu reaches them as it reaches the text view.
+    const digitColour = () => page.evaluate(() => getComputedStyle(
+        [...document.querySelectorAll('#menu-options span')]
+            .find((span) => span.textContent.includes('1001'))).color);
+    assert.equal(await digitColour(), 'rgb(170, 85, 0)');
+    await page.tap('summary');
+    await page.tap('#contrast');
+    await page.waitForFunction(() => document.getElementById('contrast').ariaPressed === 'true');
+    assert.notEqual(await digitColour(), 'rgb(170, 85, 0)');
+    await page.tap('summary');
+    // The lit row follows the bar, moved by the keys.
+    await page.focus('#display');
+    await press(page, 'ArrowDown');
+    await awaitMenuList(page, {shown: true, lit: 'Eredményhirdetés'});
+    await press(page, 'ArrowUp', 'ArrowUp');
+    await awaitMenuList(page, {shown: true, lit: 'LOGOUT'});
+    // A tap opens its row's menu, its title above it, the row the reader remembers lit.
+    await page.tap('#menu-options [role=option]:nth-child(9)');
+    await waitForScreen(page, 'Receptsarok: bitleves');
+    const sub = await awaitMenuList(page, {shown: true, heading: 'Vegyes savanyúság',
+                                           lit: 'Receptsarok: bitleves'});
+    assert.equal(sub.rows.at(-1).text, 'Vissza');
+    // Help over the menu leaves the list for the screen, until Esc.
+    await press(page, 'F1');
+    assert.equal((await awaitMenuList(page, {shown: false})).atMiddle, 'display');
+    await press(page, 'Escape');
+    await awaitMenuList(page, {shown: true, lit: 'Receptsarok: bitleves'});
+    // A tap on an article's row opens the article: the screen again, and no options.
+    const keys = sub.rows.findIndex((row) => row.text.startsWith('Billentyűk és egérgombok'));
+    await page.tap(`#menu-options [role=option]:nth-child(${keys + 1})`);
+    await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+    const article = await awaitMenuList(page, {shown: false});
+    assert.deepEqual(article.rows, []);
+    assert.equal(article.atMiddle, 'display');
+    // Esc (the key bar's) goes back to the menu, on the article's row.
+    await page.tap('#bar [data-code="Escape"]');
+    await awaitMenuList(page, {shown: true, heading: 'Vegyes savanyúság',
+                               lit: sub.rows[keys].text});
+    // Turned sideways the phone shows the screen, a list box still; upright the list again.
+    await page.setViewportSize({width: 844, height: 390});
+    const sideways = await awaitMenuList(page, {shown: false});
+    assert.equal(sideways.atMiddle, 'display');
+    assert.equal(sideways.rows.length, sub.rows.length, 'the options stay for screen readers');
+    assert.equal(await page.getAttribute('#display', 'role'), 'listbox');
+    await page.setViewportSize({width: 390, height: 844});
+    await awaitMenuList(page, {shown: true, lit: sub.rows[keys].text});
+  }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+});
+
+test('a phone held sideways or a desktop: a menu is the screen, with no list', async () => {
+  for (const viewport of [{width: 844, height: 390}, {width: 800, height: 600}]) {
+    await withBrowser(async ({page}) => {
+      await page.goto(server.url);
+      await answerPrompts(page);
+      await waitForScreen(page, 'LOGOUT');
+      await page.waitForFunction(() => document.getElementById('display').getAttribute('role') ===
+                                       'listbox');
+      const seen = await menuList(page);
+      assert.equal(seen.shown, false, `${viewport.width} x ${viewport.height}`);
+      assert.equal(seen.atMiddle, 'display');
+      assert.ok(seen.rows.length >= 5, 'the options are there for screen readers');
+    }, {viewport, hasTouch: viewport.width > 800, isMobile: viewport.width > 800});
+  }
+});
 
 // Chromium's slow 4G profile: every request waits 562.5 ms, 1.6 Mbit/s down.
 async function slowNetwork(page, context) {

@@ -1,4 +1,5 @@
-// The open article as HTML in the article's colours: selectable, copyable and printable.
+// The open article as HTML in the article's colours (selectable, copyable and printable), and the
+// scheme's classes it and the menu list are drawn in.
 'use strict';
 
 (() => {
@@ -6,15 +7,26 @@
   const parts = pageParts;
   const {$} = parts;
 
+  // The scheme's classes for the text view and the menu list, with the higher contrast where
+  // the visitor chose it; worked out again only when the scheme or the choice changed.
+  let appliedSheet = '';
+  function applySchemeSheet() {
+    const plain = Module.UTF8ToString(Module._vx11_scheme_css());
+    const wanted = contrastWanted();
+    const key = (wanted ? 'contrast\n' : 'plain\n') + plain;
+    if (key === appliedSheet) return;
+    appliedSheet = key;
+    $('scheme').textContent = wanted ? vx11WithContrast(plain) : plain;
+  }
+
   function showReaderView() {
     const view = $('reader');
     const html = page.articleHtml();
+    applySchemeSheet();
     if (!html) {
       view.innerHTML = '<p class="empty">Nincs nyitott cikk.</p>';
       return;
     }
-    const sheet = Module.UTF8ToString(Module._vx11_scheme_css());
-    $('scheme').textContent = contrastWanted() ? vx11WithContrast(sheet) : sheet;
     view.innerHTML = html;
     // On a narrow screen the lines wrap: at 80 columns they would not be readable there.
     const wrap = narrow.matches;
@@ -62,6 +74,7 @@
   window.addEventListener('beforeprint', () => page.running && showReaderView());
 
   parts.showReaderView = showReaderView;
+  parts.applySchemeSheet = applySchemeSheet;
   parts.connectContrast = () => {
     $('contrast').setAttribute('aria-pressed', String(contrastWanted()));
     $('contrast').addEventListener('click', toggleContrast);
