@@ -127,6 +127,10 @@ test('on a phone the article wraps at 16 px, frames scroll on their own, the pag
           .map((p) => p.textContent.trim().length)),
       coloured: Boolean(wrapped.querySelector('p span[class^="a"]')),
       columns: Boolean(document.querySelector('pre.page')),
+      // The lines of the story's two rules of "~": in blocks, or in paragraphs.
+      rules: ['pre.block', 'p'].map((kind) => [...wrapped.querySelectorAll(':scope > ' + kind)]
+          .flatMap((element) => element.textContent.split('\n'))
+          .filter((line) => /^ *~{8,} *$/.test(line)).length),
     };
   });
   assert.ok(seen.page <= 390, JSON.stringify(seen));
@@ -135,6 +139,7 @@ test('on a phone the article wraps at 16 px, frames scroll on their own, the pag
   assert.ok(seen.longest > 80, 'lines that belong together are one paragraph');
   assert.ok(seen.coloured, 'in the article\'s colours');
   assert.equal(seen.columns, false, 'the 80 columns give way');
+  assert.deepEqual(seen.rules, [2, 0], 'a rule of one repeated symbol is a drawn line');
   // Wide again, the 80 columns come back.
   await page.setViewportSize({width: 1300, height: 844});
   await page.waitForSelector('pre.page');
