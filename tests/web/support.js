@@ -1,5 +1,6 @@
 // What the browser tests share: the built page and the native program, Debian's Chromium
-// through playwright-core, waits on the reader's screen, headless runs and picture comparison.
+// through playwright-core, waits on the reader's screen and the upright menu list, headless runs
+// and picture comparison.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -196,9 +197,48 @@ async function openKeysArticle(page) {
   await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
 }
 
+// The menu list a phone held upright shows over the screen: whether it is shown, its heading, its
+// rows (text, height, font size, whether lit) and what lies at the screen's middle.
+function menuList(page) {
+  return page.evaluate(() => {
+    const list = document.getElementById('menu-list');
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const middle = document.elementFromPoint(screen.left + screen.width / 2,
+                                             screen.top + screen.height / 2);
+    return {
+      shown: list.classList.contains('shown') && list.checkVisibility(),
+      heading: document.getElementById('menu-heading').textContent,
+      rows: [...list.querySelectorAll('[role=option]')].map((row) => ({
+        text: row.textContent.trim(),
+        height: row.getBoundingClientRect().height,
+        fontSize: parseFloat(getComputedStyle(row).fontSize),
+        lit: row.getAttribute('aria-selected') === 'true',
+      })),
+      atMiddle: middle ? middle.closest('#menu-list') ? 'list' : middle.id : null,
+    };
+  });
+}
+
+// Waits until the menu list is as `wanted` says (shown, heading, the lit row's text).
+async function awaitMenuList(page, wanted) {
+  let seen;
+  for (let tries = 0; tries < 400; ++tries) {
+    seen = await menuList(page);
+    const lit = (seen.rows.find((row) => row.lit) || {}).text;
+    if (seen.shown === wanted.shown && (wanted.heading === undefined || seen.heading === wanted.heading) &&
+        (wanted.lit === undefined || lit === wanted.lit)) {
+      return seen;
+    }
+    await page.waitForTimeout(25);
+  }
+  assert.fail(`the menu list is ${JSON.stringify(seen)}, not ${JSON.stringify(wanted)}`);
+}
+
 module.exports = {
   answerPrompts,
+  awaitMenuList,
   comparePngs,
+  menuList,
   nativeVx11,
   openBrowser,
   openKeysArticle,

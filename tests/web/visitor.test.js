@@ -12,8 +12,8 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, openKeysArticle, press, requireBuilt, screenText, siteDir, siteFile,
-  storedFile, waitForScreen, withBrowser,
+  answerPrompts, awaitMenuList, menuList, openKeysArticle, press, requireBuilt, screenText,
+  siteDir, siteFile, storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
 let server;
@@ -43,7 +43,7 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
                          right: r.right, top: r.top, bottom: r.bottom, height: r.height};
                });
            return {width: innerWidth, height: innerHeight, canvasWidth: box.width,
-                   devicePixels: canvas.width, hint: !document.getElementById('rotate-hint').hidden,
+                   devicePixels: canvas.width,
                    bar: document.getElementById('bar').getBoundingClientRect().height, keys};
          });
          const seen = await look();
@@ -52,20 +52,12 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
          assert.deepEqual(seen.keys.map((k) => k.label),
                           ['Esc', 'Enter', 'Fel', 'Le', 'PgUp: lapozás fel', 'PgDn: lapozás le',
                            'Szöveg: a cikk szövegként', 'A lap menüje']);
-         // The turn hint lies over the screen: hiding it moves nothing.
-         const canvasTop = () => page.evaluate(() =>
-           document.getElementById('display').getBoundingClientRect().top);
-         const before = await canvasTop();
-         await page.click('#rotate-hint');
-         await page.waitForSelector('#rotate-hint', {state: 'hidden'});
-         assert.equal(await canvasTop(), before, 'the screen stays where it was');
          await page.click('summary');
          await page.waitForSelector('#bar.expanded');
          const all = await look();
          assert.ok(all.keys.length > 30, 'the page menu brings every key');
          assert.equal(seen.canvasWidth, seen.width, 'the screen uses the full width');
          assert.ok(seen.devicePixels / 720 > 1, 'more than one device pixel per pixel');
-         assert.ok(seen.hint, 'a hint suggests turning the phone');
          for (const key of [...seen.keys, ...all.keys]) {
            assert.ok(key.left >= 0 && key.right <= seen.width && key.top >= 0 &&
                      key.bottom <= seen.height, `${key.label} inside the view`);
@@ -75,42 +67,71 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
            isMobile: true});
      });
 
-// The menu list a phone held upright shows over the screen: whether it is shown, its heading, its
-// rows (text, height, font size, whether lit) and what lies at the screen's middle.
-function menuList(page) {
+// The turn hint: whether it is shown, its box and the screen's, the screen area's bottom, and
+// whether the menu list's heading is the element at its own middle.
+function turnHint(page) {
   return page.evaluate(() => {
-    const list = document.getElementById('menu-list');
-    const screen = document.getElementById('screen').getBoundingClientRect();
-    const middle = document.elementFromPoint(screen.left + screen.width / 2,
-                                             screen.top + screen.height / 2);
+    const hint = document.getElementById('rotate-hint');
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    const heading = document.getElementById('menu-heading');
+    const headingBox = heading.getBoundingClientRect();
+    const atHeading = document.elementFromPoint(headingBox.left + headingBox.width / 2,
+                                                headingBox.top + headingBox.height / 2);
     return {
-      shown: list.classList.contains('shown') && list.checkVisibility(),
-      heading: document.getElementById('menu-heading').textContent,
-      rows: [...list.querySelectorAll('[role=option]')].map((row) => ({
-        text: row.textContent.trim(),
-        height: row.getBoundingClientRect().height,
-        fontSize: parseFloat(getComputedStyle(row).fontSize),
-        lit: row.getAttribute('aria-selected') === 'true',
-      })),
-      atMiddle: middle ? middle.closest('#menu-list') ? 'list' : middle.id : null,
+      shown: hint.checkVisibility(),
+      top: box('rotate-hint').top,
+      bottom: box('rotate-hint').bottom,
+      screenBottom: box('screen').bottom,
+      canvasBottom: box('display').bottom,
+      canvasTop: box('display').top,
+      headingSeen: heading.checkVisibility() && heading.contains(atHeading),
     };
   });
 }
 
-// Waits until the menu list is as `wanted` says (shown, heading, the lit row's text).
-async function awaitMenuList(page, wanted) {
-  let seen;
-  for (let tries = 0; tries < 400; ++tries) {
-    seen = await menuList(page);
-    const lit = (seen.rows.find((row) => row.lit) || {}).text;
-    if (seen.shown === wanted.shown && (wanted.heading === undefined || seen.heading === wanted.heading) &&
-        (wanted.lit === undefined || lit === wanted.lit)) {
-      return seen;
-    }
-    await page.waitForTimeout(25);
-  }
-  assert.fail(`the menu list is ${JSON.stringify(seen)}, not ${JSON.stringify(wanted)}`);
+// Waits until the turn hint is shown (or not), then tells turnHint.
+async function awaitTurnHint(page, shown) {
+  await page.waitForFunction(
+      (wanted) => document.getElementById('rotate-hint').checkVisibility() === wanted, shown);
+  return turnHint(page);
 }
+
+test('a phone held upright: the turn hint only over the 80 x 25 screen, under it, covering nothing',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url);
+         await answerPrompts(page);
+         // The menu list is made for upright: no hint over its heading.
+         await awaitMenuList(page, {shown: true, heading: 'Vexmorandil XI.'});
+         let seen = await awaitTurnHint(page, false);
+         assert.equal(seen.headingSeen, true, 'the heading is in sight');
+         // An article on the screen: the hint lies in the room under it, above the key bar.
+         await openKeysArticle(page);
+         seen = await awaitTurnHint(page, true);
+         assert.ok(seen.top >= seen.canvasBottom && seen.bottom <= seen.screenBottom,
+                   JSON.stringify(seen));
+         // The text view is made for upright too.
+         await page.tap('#reader-button');
+         await awaitTurnHint(page, false);
+         await page.tap('#reader-button');
+         await awaitTurnHint(page, true);
+         // Where the room under the screen is too small for it, it is not shown.
+         await page.setViewportSize({width: 360, height: 360});
+         await awaitTurnHint(page, false);
+         await page.setViewportSize({width: 390, height: 844});
+         seen = await awaitTurnHint(page, true);
+         // A tap puts it away for the visit, and moves nothing.
+         await page.tap('#rotate-hint');
+         assert.equal((await awaitTurnHint(page, false)).canvasTop, seen.canvasTop);
+         await page.tap('#bar [data-code="Escape"]');
+         await awaitMenuList(page, {shown: true, heading: 'Vegyes savanyúság'});
+         await press(page, 'Enter');
+         await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+         await awaitMenuList(page, {shown: false});
+         assert.equal((await turnHint(page)).shown, false, 'put away');
+       }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true,
+           isMobile: true});
+     });
 
 test('a phone held upright: a menu is a list of large rows, a tap opens its row', async () => {
   await withBrowser(async ({page}) => {
