@@ -58,13 +58,32 @@
     if (page.running) showReaderView();
   }
 
-  function toggleReaderView() {
+  // The "Szöveg" button turns the text view on and off. While it is on, the text view lies over
+  // the screen whenever an article is open; with none (the menu after Esc or Back, the logo) it
+  // gives way to the screen or the menu list, and the next article opens in it again.
+  let wanted = false;
+  function followReaderView() {
     const view = $('reader');
-    view.hidden = !view.hidden;
-    $('reader-button').setAttribute('aria-pressed', String(!view.hidden));
-    if (!view.hidden) {
+    const shown = wanted && Boolean(page.shownArticle());
+    const hadFocus = view.contains(document.activeElement);
+    if (shown) {
+      const coming = view.hidden;
+      view.hidden = false;
       showReaderView();
-      view.focus();
+      // Coming back by itself it takes the keys from the screen, as the button gives them.
+      if (coming && [parts.canvas, document.body].includes(document.activeElement)) view.focus();
+    } else if (!view.hidden) {
+      view.hidden = true;
+      if (hadFocus) parts.canvas.focus();  // the menu's keys are the reader's again
+    }
+  }
+
+  function toggleReaderView() {
+    wanted = !wanted;
+    $('reader-button').setAttribute('aria-pressed', String(wanted));
+    followReaderView();
+    if (wanted && !$('reader').hidden) {
+      $('reader').focus();
     } else {
       parts.canvas.focus();
     }
@@ -80,4 +99,5 @@
     $('contrast').addEventListener('click', toggleContrast);
   };
   parts.toggleReaderView = toggleReaderView;
+  parts.followReaderView = followReaderView;
 })();
