@@ -93,7 +93,7 @@ WEB_BUILD ?= build/web-cmake
 WEB_NATIVE ?= build/release
 # The issue the page serves: ISSUE=path/to/VX11.DAT, or the sample issue.
 WEB_ISSUE = $(if $(ISSUE),$(abspath $(ISSUE)),$(abspath $(WEB_NATIVE))/issue/VX11.DAT)
-WEB_PACKAGES := emscripten brotli
+WEB_PACKAGES := emscripten brotli zopfli
 WEB_TEST_PACKAGES := chromium firefox-esr
 # emcc's JavaScript tools need the modules of Debian's nodejs packages under any Node.js. The
 # folder is looked up when the command runs, after web-deps may have installed it.
@@ -166,7 +166,8 @@ install: run-deps
 	cmake --install build/install
 
 # The issue as a static site in SITE_DIR; a built web page (make web) goes beside it as
-# olvaso/, and the contents link to it.
+# olvaso/, and the contents link to it. The cover's date is the one the introduction is signed
+# with; the colophon is issue/colophon.txt.
 SITE_DIR ?= build/site
 SITE_READER := $(if $(wildcard $(WEB_DIR)/index.html),olvaso/index.html)
 
@@ -176,6 +177,7 @@ site: deps
 	cmake --build --preset release --target issue vx11pack -j $(JOBS)
 	rm -rf $(SITE_DIR)
 	build/release/tools/vx11pack/vx11pack site $(ISSUE_DIR)/VX11.DAT -o $(SITE_DIR) \
+	  --date="1996 kora nyara" --colophon=issue/colophon.txt \
 	  $(if $(SITE_READER),--reader=$(SITE_READER))
 	$(if $(SITE_READER),cp -r $(WEB_DIR) $(SITE_DIR)/olvaso)
 

@@ -132,6 +132,25 @@ int OpenPlainFile(int dirFd, const char* name, int flags, bool followLinks) {
   return fd;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadPlainFile(int dirFd, const char* name) {
+  const int fd = OpenPlainFile(dirFd, name, O_RDONLY, false);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[4096];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
 std::string TemporaryName(const std::string& name) {
   std::random_device entropy;
   return "." + name + "." + std::to_string(entropy() % 1000000) + ".tmp";

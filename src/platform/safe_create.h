@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +39,10 @@ int OpenForAppending(int dirFd, const char* name, mode_t mode, AppendTarget targ
 // device, a pipe or a socket is as good as missing (ENOENT), a folder is EISDIR; `followLinks` says
 // whether a link at the name is followed to its plain file. -1 with errno.
 int OpenPlainFile(int dirFd, const char* name, int flags, bool followLinks);
+
+// The bytes of the plain file `name` in `dirFd` (AT_FDCWD for a path), opened as OpenPlainFile
+// opens it without following a link; none when it is not one or cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadPlainFile(int dirFd, const char* name);
 
 // The name of the temporary file a replace of `name` writes first: hidden, beside it, unique
 // enough that two writers never meet.

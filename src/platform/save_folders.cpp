@@ -105,27 +105,6 @@ constexpr MergeRule kMergedFiles[] = {
     {kBookmarkFileName, kBookmarkRecordBytes, kBookmarkFileBytes},
 };
 
-// The bytes of a plain file in `dirFd` (AT_FDCWD for a path); none when it is not one or
-// cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadPlain(int dirFd, const char* name) {
-  const int fd = OpenPlainFile(dirFd, name, O_RDONLY, false);
-  if (fd < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[4096];
-  while (true) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // The folder's file with the records it leaves empty (all zero) taken from the state folder's.
 std::vector<std::uint8_t> MergeRecords(std::vector<std::uint8_t> ours,
                                        const std::vector<std::uint8_t>& theirs,
@@ -241,10 +220,10 @@ void SaveFolders::MergeBackOnce() {
   const int stateFd = StateFd(false);
   if (stateFd < 0) return;
   for (const MergeRule& rule : kMergedFiles) {
-    const std::optional<std::vector<std::uint8_t>> theirs = ReadPlain(stateFd, rule.name);
+    const std::optional<std::vector<std::uint8_t>> theirs = ReadPlainFile(stateFd, rule.name);
     if (!theirs || !IssueTakes(rule.name)) continue;
     const std::filesystem::path file = IssuePath(rule.name);
-    const std::optional<std::vector<std::uint8_t>> ours = ReadPlain(AT_FDCWD, file.c_str());
+    const std::optional<std::vector<std::uint8_t>> ours = ReadPlainFile(AT_FDCWD, file.c_str());
     std::vector<std::uint8_t> merged = *theirs;
     if (ours && rule.recordBytes != 0) merged = MergeRecords(*ours, *theirs, rule);
     if (ours && rule.recordBytes == 0 && ours->size() >= rule.fileBytes) merged = *ours;
@@ -353,7 +332,7 @@ std::optional<std::vector<std::uint8_t>> SaveFolders::ReadStateFile(std::string_
   if (!PlainName(name)) return std::nullopt;
   const int stateFd = StateFd(false);
   if (stateFd < 0) return std::nullopt;
-  return ReadPlain(stateFd, std::string(name).c_str());
+  return ReadPlainFile(stateFd, std::string(name).c_str());
 }
 
 bool SaveFolders::WriteStateFile(std::string_view name, std::span<const std::uint8_t> data) {

@@ -30,14 +30,14 @@ void AppendEscaped(std::string& out, std::uint8_t byte) {
   }
 }
 
-std::string CssColour(std::uint8_t colour) {
+}  // namespace
+
+std::string TextColourCss(std::uint8_t colour) {
   const platform::Rgb rgb = platform::kTextColours[colour & 15];
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
   return buffer;
 }
-
-}  // namespace
 
 std::string AttributeClass(std::uint8_t attribute) {
   char buffer[4];
@@ -70,9 +70,9 @@ std::string SchemeStyleSheet(const ColourScheme& scheme) {
     css.append(".")
         .append(AttributeClass(a))
         .append("{color:")
-        .append(CssColour(a & 15))
+        .append(TextColourCss(a & 15))
         .append(";background:")
-        .append(CssColour((a >> 4) & 7));
+        .append(TextColourCss((a >> 4) & 7));
     if (a & 0x80) {
       css += ";animation:vx11-blink 0.9s steps(1) infinite";
       anyBlink = true;

@@ -33,16 +33,6 @@ using platform::kKeyEsc;
 
 constexpr std::uint8_t kSettingsMenu = 10;
 
-// The number in a Target, written in decimal digits, kept as one byte.
-std::uint8_t TargetNumber(const text::PString<20>& target) {
-  std::uint8_t value = 0;
-  for (std::uint8_t ch : target.View()) {
-    if (ch < '0' || ch > '9') break;
-    value = static_cast<std::uint8_t>(value * 10 + (ch - '0'));
-  }
-  return value;
-}
-
 std::uint8_t InColour(const Program& program) {
   return static_cast<std::uint8_t>(1 - program.settings.DisplayMode);
 }

@@ -42,6 +42,20 @@ struct MenuShown {
 };
 MenuShown WaitingMenu(const Program& program);
 
+// The menu waiting for a key as HTML, for a host that lists it beside the screen: its heading
+// (the title of the row that leads to it from the menu Esc goes back to, the name for
+// the main menu or a menu no such row leads to) and its titles in order, each in the classes of
+// the colour scheme, and the menu bar's colour as CSS; all empty while no menu waits. The bar
+// lies under the lit title's letters too, except on a monochrome display, where only the blank
+// cells around it take the bar.
+struct MenuHtml {
+  std::string heading;
+  std::vector<std::string> titles;
+  std::string barColour;
+  bool barUnderLetters = false;
+};
+MenuHtml WaitingMenuHtml(const Program& program);
+
 struct ArticleOnScreen {
   std::uint8_t row = 0;  // its table row; 0 while no article is shown
   std::int32_t topLine = 0;

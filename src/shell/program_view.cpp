@@ -1,8 +1,11 @@
-// What a host may show of a running program beside its screen: the menu waiting for a key, the
-// article on the screen, its lines as HTML, the bookmarks and the start-up answers.
+// What a host may show of a running program beside its screen: the menu waiting for a key and
+// its titles as HTML, the article on the screen and its lines as HTML, the bookmarks and the
+// start-up answers.
 #include "program.h"
+#include "screen/title_bars.h"
 #include "settings/line_html.h"
 #include "shell/entry.h"
+#include "shell/row_kinds.h"
 #include "viewer/bookmarks.h"
 
 namespace shell {
@@ -13,6 +16,27 @@ MenuShown WaitingMenu(const Program& program) {
   const MenuOnScreen& menu = program.shell.WaitingMenu;
   if (menu.MenuNo == 0) return {};
   return {menu.MenuNo, menu.FirstRow, menu.RowCount, menu.Selected};
+}
+
+MenuHtml WaitingMenuHtml(const Program& program) {
+  MenuHtml html;
+  const std::uint8_t menuNo = program.shell.WaitingMenu.MenuNo;
+  if (menuNo == 0) return html;
+  const auto& scheme = program.settings.Scheme;
+  const auto& table = program.shell.MenuTable;
+  const std::uint8_t parent = menuNo <= 100 ? program.shell.ParentMenu[menuNo] : 0;
+  for (int i = 1; i <= 100; ++i) {
+    const MenuRow& row = table[i];
+    if (row.MenuNo == menuNo) html.titles.push_back(settings::LineToHtml(row.Title.View(), scheme));
+    const bool leadsHere = row.Kind == KindSubmenu && TargetNumber(row.Target) == menuNo;
+    if (html.heading.empty() && leadsHere && parent != 0 && row.MenuNo == parent) {
+      html.heading = settings::LineToHtml(row.Title.View(), scheme);
+    }
+  }
+  if (html.heading.empty()) html.heading = settings::LineToHtml(screen::IssueName(program), scheme);
+  html.barColour = settings::TextColourCss(program.settings.HighlightColour);
+  html.barUnderLetters = program.settings.DisplayMode != settings::kMonochromeMode;
+  return html;
 }
 
 ArticleOnScreen ShownArticle(const Program& program) {

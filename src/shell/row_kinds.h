@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/contents_entry.h"
+#include "text/pstring.h"
 
 namespace shell {
 
@@ -27,5 +28,16 @@ enum RowKind : std::uint8_t {
 static_assert(KindSubmenu == archive::kContentsSubmenuKind &&
               KindPictureSeries == archive::kContentsPictureSeriesKind &&
               KindCharset == archive::kMaxKind);
+
+// The number in a row's target (a menu, an alignment, a style), written in decimal digits, kept
+// as one byte.
+inline std::uint8_t TargetNumber(const text::PString<20>& target) {
+  std::uint8_t value = 0;
+  for (std::uint8_t ch : target.View()) {
+    if (ch < '0' || ch > '9') break;
+    value = static_cast<std::uint8_t>(value * 10 + (ch - '0'));
+  }
+  return value;
+}
 
 }  // namespace shell

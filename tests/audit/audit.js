@@ -1,6 +1,6 @@
-// Lighthouse and axe on the reader's page (its first prompt and an open article) and on the
-// site (the contents and an article), in Debian's Chromium: the scores and the rules that fail
-// are printed, never asserted (not a test). `make web-audit`.
+// Lighthouse and axe on the reader's page (its first prompt, an open article and the main menu
+// on a phone held upright) and on the site (the contents and an article), in Debian's Chromium:
+// the scores and the rules that fail are printed, never asserted (not a test). `make web-audit`.
 'use strict';
 
 const fs = require('node:fs');
@@ -99,6 +99,14 @@ async function main() {
   await screenShows(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
   await page.click('#reader-button');
   report.push(`axe, the page with an article as text: ${(await axe(page)).join(', ') || 'no violations'}`);
+  // A phone held upright: the main menu as a list of rows (the answers are remembered now).
+  const phone = await browser.newPage();
+  await phone.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true});
+  await phone.goto(web.url);
+  await screenShows(phone, 'LOGOUT');
+  await phone.waitForSelector('#menu-list.shown [role=option]', {timeout: kWaitLimit});
+  report.push(`axe, the page's main menu on a phone held upright: ${
+      (await axe(phone)).join(', ') || 'no violations'}`);
   await close();
   await web.close();
 

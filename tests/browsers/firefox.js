@@ -23,7 +23,8 @@ function findFirefox() {
 }
 
 // Resolves with {browser, page, problems, close()}; `problems` collects the page's errors.
-async function openFirefox(puppeteer, {width = 800, height = 600} = {}) {
+// `prefs` are Firefox preferences for this profile (classic scrollbars, say).
+async function openFirefox(puppeteer, {width = 800, height = 600, prefs = {}} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vx11-firefox-'));
   const browser = await puppeteer.launch({
     browser: 'firefox',
@@ -32,6 +33,7 @@ async function openFirefox(puppeteer, {width = 800, height = 600} = {}) {
     userDataDir: profile,
     protocol: 'webDriverBiDi',
     defaultViewport: {width, height},
+    extraPrefsFirefox: prefs,
   });
   const [page] = await browser.pages();
   await page.setViewport({width, height});  // the first page does not take the default

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,32 @@ TEST(SafeCreate, OnlyAPlainFileOpensForReading) {
       EXPECT_EQ(fd, -1);
       EXPECT_EQ(errno, c.error);
     }
+  }
+}
+
+TEST(SafeCreate, OnlyAPlainFileIsReadWhole) {
+  TempFolder folder;
+  WriteBytes(folder.File("plain"), kPrecious);
+  WriteBytes(folder.File("empty"), {});
+  std::vector<std::uint8_t> large(10000);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+  WriteBytes(folder.File("large"), large);
+  fs::create_symlink(folder.File("plain"), folder.Path() / "link");
+  ::mkfifo(folder.File("pipe").c_str(), 0644);
+  fs::create_directory(folder.Path() / "folder");
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::uint8_t>> bytes;
+  };
+  const Case cases[] = {
+      {"plain", kPrecious},      {"empty", std::vector<std::uint8_t>{}},
+      {"large", large},          {"link", std::nullopt},
+      {"pipe", std::nullopt},    {"folder", std::nullopt},
+      {"missing", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::ReadPlainFile(AT_FDCWD, folder.File(c.name).c_str()), c.bytes);
   }
 }
 

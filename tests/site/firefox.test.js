@@ -1,5 +1,5 @@
-// The site in Debian's Firefox ESR: the web font, the search without accents, and an article
-// on a phone's width with no sideways scrolling where scrollbars take room.
+// The site in Debian's Firefox ESR: the web font, the search without accents, and every page
+// on a phone's width with no sideways scrolling where scrollbars are always drawn.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -47,4 +47,58 @@ test('Firefox: the font, the search and an article on a phone', async () => {
   } finally {
     await firefox.close();
   }
+});
+
+// The pages the contents link, and the contents themselves.
+async function sitePages(page) {
+  await page.goto(server.url + 'index.html');
+  const links = await page.evaluate(
+      () => [...document.querySelectorAll('.toc a')].map((a) => a.getAttribute('href')));
+  return ['index.html', ...new Set(links)];
+}
+
+// Where scrollbars are always drawn they take the page's room: the 80 columns are measured
+// from their frame, not from the window (which counts the scrollbar), and the wrapped lines
+// break inside it. With JavaScript the narrow pages wrap; without it they show the columns.
+test('Firefox with drawn scrollbars: no page and no frame scrolls sideways at 390 px', async () => {
+  const wide = [];
+  for (const javascript of [true, false]) {
+    const firefox = await openFirefox(puppeteer, {
+      width: 390,
+      height: 844,
+      prefs: {'widget.gtk.overlay-scrollbars.enabled': false, 'javascript.enabled': javascript},
+    });
+    try {
+      const {page} = firefox;
+      const pages = await sitePages(page);
+      assert.ok(pages.length > 40, pages.join(' '));
+      for (const file of pages) {
+        await page.goto(server.url + file);
+        await page.evaluate(() => document.fonts.ready);
+        const sizes = await page.evaluate(() => {
+          const scrolling = document.scrollingElement;
+          return {
+            window: innerWidth,
+            view: scrolling.clientWidth,
+            page: scrolling.scrollWidth,
+            frames: [...document.querySelectorAll('.scroll')]
+                .map((frame) => [frame.scrollWidth, frame.clientWidth]),
+            wrapped: document.querySelectorAll('.wrapped').length,
+          };
+        });
+        if (file === 'hajos.html') {
+          // A long page: its scrollbar is drawn and takes room.
+          assert.ok(sizes.view < sizes.window, JSON.stringify(sizes));
+          assert.equal(sizes.wrapped, javascript ? 1 : 0);
+        }
+        if (sizes.page > sizes.view || sizes.frames.some(([content, box]) => content > box)) {
+          wide.push(`JavaScript ${javascript ? 'on' : 'off'}: ${file} ${JSON.stringify(sizes)}`);
+        }
+      }
+      assert.deepEqual(firefox.problems, []);
+    } finally {
+      await firefox.close();
+    }
+  }
+  assert.deepEqual(wide, []);
 });

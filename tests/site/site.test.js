@@ -127,6 +127,10 @@ test('on a phone the article wraps at 16 px, frames scroll on their own, the pag
           .map((p) => p.textContent.trim().length)),
       coloured: Boolean(wrapped.querySelector('p span[class^="a"]')),
       columns: Boolean(document.querySelector('pre.page')),
+      // The lines of the story's two rules of "~": in blocks, or in paragraphs.
+      rules: ['pre.block', 'p'].map((kind) => [...wrapped.querySelectorAll(':scope > ' + kind)]
+          .flatMap((element) => element.textContent.split('\n'))
+          .filter((line) => /^ *~{8,} *$/.test(line)).length),
     };
   });
   assert.ok(seen.page <= 390, JSON.stringify(seen));
@@ -135,6 +139,7 @@ test('on a phone the article wraps at 16 px, frames scroll on their own, the pag
   assert.ok(seen.longest > 80, 'lines that belong together are one paragraph');
   assert.ok(seen.coloured, 'in the article\'s colours');
   assert.equal(seen.columns, false, 'the 80 columns give way');
+  assert.deepEqual(seen.rules, [2, 0], 'a rule of one repeated symbol is a drawn line');
   // Wide again, the 80 columns come back.
   await page.setViewportSize({width: 1300, height: 844});
   await page.waitForSelector('pre.page');
@@ -221,5 +226,47 @@ test('the higher-contrast choice makes every colour read at 4.5:1, on every page
                    before.map((piece) => piece.colour));
   await page.reload();
   assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'false');
+  await page.close();
+});
+
+test('the cover: the logo drawn, the introduction\'s opening in its colours, the date and the colophon', async () => {
+  const page = await browser.context.newPage();
+  for (const width of [1300, 390]) {
+    await page.setViewportSize({width, height: 900});
+    await page.goto(server.url + 'index.html');
+    await page.evaluate(() => document.fonts.ready);
+    const cover = await page.evaluate(() => {
+      const logo = document.querySelector('figure.logo img');
+      const opening = document.querySelector('.introduction pre.page, .introduction .wrapped');
+      const order = ['figure.logo', '.date', '.introduction', 'nav.toc', 'footer.colophon']
+          .map((selector) => document.querySelector(selector).getBoundingClientRect().top);
+      return {
+        logo: logo.complete && logo.naturalWidth === 320 && logo.alt,
+        opening: opening.className.split(' ')[0],
+        coloured: Boolean(opening.querySelector('span[class^="a"]')),
+        text: opening.textContent,
+        date: document.querySelector('.date').textContent,
+        colophon: document.querySelector('footer.colophon').textContent,
+        more: document.querySelector('.introduction .more a').getAttribute('href'),
+        inOrder: order.every((top, i) => i === 0 || top > order[i - 1]),
+        page: document.scrollingElement.scrollWidth <= document.scrollingElement.clientWidth,
+      };
+    });
+    assert.equal(cover.logo, 'Vexmorandil XI. logója');
+    // On a phone the opening wraps as the articles do.
+    assert.equal(cover.opening, width > 680 ? 'page' : 'wrapped');
+    assert.ok(cover.coloured);
+    assert.match(cover.text, /Kedves Olvasó/);
+    assert.doesNotMatch(cover.text, /Tudjuk, tudjuk/, 'the opening ends with its first paragraph');
+    assert.equal(cover.date, '1996 kora nyara');
+    assert.match(cover.colophon, /Főszerkesztő: Zorbló/);
+    assert.equal(cover.more, 'bevezeto.html');
+    assert.ok(cover.inOrder, 'logo, date, introduction, contents, colophon');
+    assert.ok(cover.page, 'the page never scrolls sideways');
+  }
+  // An article's picture is told in the article's own words.
+  await page.goto(server.url + 'hajos.html');
+  assert.equal(await page.getAttribute('#kep img', 'alt'),
+               'Mázoló Margit festette meg a Szárnyas Bájtot a viharban.');
   await page.close();
 });

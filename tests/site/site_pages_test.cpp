@@ -16,6 +16,7 @@
 #include "settings/colour_scheme.h"
 #include "settings/line_html.h"
 #include "site/site_support.h"
+#include "support/pcx_fixture.h"
 #include "support/test_machine.h"
 #include "text/code_page.h"
 
@@ -175,9 +176,8 @@ TEST(SitePages, TheContentsFollowTheReadersMenus) {
   for (const char* last : {"640kb.html", "credits.html"}) {
     EXPECT_NE(site.Page(last).find("rel=\"next\""), std::string::npos) << last;
   }
-  // The companion pictures, with the row's title as their text.
-  EXPECT_NE(site.Page("hajos.html")
-                .find("<img src=\"hajos.png\" width=\"640\" height=\"480\" alt=\"Hajós"),
+  // The companion pictures.
+  EXPECT_NE(site.Page("hajos.html").find("<img src=\"hajos.png\" width=\"640\" height=\"480\""),
             std::string::npos);
   EXPECT_NE(site.Page("cybtshop.html").find("<img src=\"auto2.png\""), std::string::npos);
   EXPECT_EQ(site.Page("modem.html").find("<img"), std::string::npos);
@@ -252,6 +252,10 @@ TEST(SitePages, DescriptionsPreviewsCanonicalAddressesTheSitemapAndTheReaderLink
   EXPECT_NE(
       site.Page("index.html").find("<link rel=\"canonical\" href=\"https://example.org/vx11/\">"),
       std::string::npos);
+  // The index's preview is the cover's logo.
+  EXPECT_NE(site.Page("index.html")
+                .find("<meta property=\"og:image\" content=\"https://example.org/vx11/t8.png\">"),
+            std::string::npos);
   const std::string sitemap = site.Page("sitemap.xml");
   for (const std::string& page : ContentsOrder(site.Page("index.html"))) {
     EXPECT_NE(sitemap.find("<loc>https://example.org/vx11/" + page + "</loc>"), std::string::npos)
@@ -357,6 +361,175 @@ TEST(SitePages, ALineThatTellsToPressKLeadsToThePicture) {
   EXPECT_EQ(site.Page("billenty.html").find("picture-key"), std::string::npos);
 }
 
+// Lines of UTF-8 text as the reader's code-page bytes.
+std::vector<std::vector<std::uint8_t>> CodePageLines(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::uint8_t>> out;
+  for (const std::string& line : lines) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(text::Utf8ToBytes(line, bytes)) << line;
+    out.push_back(std::move(bytes));
+  }
+  return out;
+}
+
+TEST(SitePages, APicturesTextIsTheArticlesOwnWordsAboutIt) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* words;
+  } cases[] = {
+      {"the sentence before the one telling to press K, in a frame, after its colon's lead-in",
+       {" ┌────────────────────────────────────────────┐",
+        " │ Ehhez a történethez kép is tartozik: Mázoló │",
+        " │ Margit festette meg a Szárnyas Bájtot a     │",
+        " │ viharban. Nyomd meg a K billentyűt!         │",
+        " └────────────────────────────────────────────┘"},
+       "Mázoló Margit festette meg a Szárnyas Bájtot a viharban."},
+      {"an exclamation only announces: the next paragraph that tells to press K describes",
+       {"│ Ehhez a cikkhez kép is tartozik! Nyomd meg a K billentyűt. │", "",
+        " A pult mögött áll a gép. Margit lerajzolta a helyszínen. Nézzétek meg a",
+        " képet a K billentyűvel!"},
+       "Margit lerajzolta a helyszínen."},
+      {"a colon with only a word or two after it keeps the whole sentence",
+       {"Margit rajza a boltról: a gép. Nyomd meg a K billentyűt."},
+       "Margit rajza a boltról: a gép."},
+      {"the sentence telling to press K opens its paragraph: nothing before it",
+       {"  Szép volt.", "", "  (Ha még nem láttad: K billentyű vagy a «Kép» mező.)"},
+       ""},
+      {"no line tells to press K", {"A kép a Balatont mutatja naplementekor."}, ""},
+      {"a K of a number is no key", {"Az első gépem 640K-t tudott. A 640K-t nyomd."}, ""},
+      {"the sentence ends in closing brackets and quotes",
+       {"(Margit \"a viharban\" festette meg.) Press K for the picture."},
+       "(Margit \"a viharban\" festette meg.)"},
+      {"an empty article", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(vx11pack::PictureWordsOf(CodePageLines(c.lines)), c.words);
+  }
+  // Long words are cut at a word, within the limit.
+  const std::string cut = vx11pack::PictureWordsOf(
+      CodePageLines({"Margit festette meg a hajót a nagy viharban. Nyomd meg a K billentyűt."}),
+      20);
+  EXPECT_EQ(cut, "Margit festette meg…");
+}
+
+TEST(SitePages, TheCoverOpensTheIntroductionWithoutCuttingAParagraph) {
+  const auto numbered = [](int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("sor " + std::to_string(i));
+    return lines;
+  };
+  std::vector<std::string> longParagraphs = {"", "  ░▒▓████▓▒░", "", "  Kedves Olvasó!", ""};
+  for (const std::string& line : numbered(6)) longParagraphs.push_back(line);
+  longParagraphs.push_back("");
+  for (const std::string& line : numbered(30)) longParagraphs.push_back(line);
+  std::vector<std::string> oneParagraph = numbered(30);
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::size_t first, count;  // of `lines`, the opening
+  } cases[] = {
+      {"a short article whole, without its empty lines around it",
+       {"", "  Helló!", "", "  Második.", "", ""},
+       1,
+       3},
+      {"a long one up to the last empty line among its first lines, a frame's line no word",
+       longParagraphs, 1, 10},
+      {"a paragraph longer than the opening: the opening's lines", oneParagraph, 0, 20},
+      {"nothing", {}, 0, 0},
+      {"empty lines only", {"", "   "}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lines = CodePageLines(c.lines);
+    const std::vector<std::vector<std::uint8_t>> expected(
+        lines.begin() + static_cast<std::ptrdiff_t>(c.first),
+        lines.begin() + static_cast<std::ptrdiff_t>(c.first + c.count));
+    EXPECT_EQ(vx11pack::OpeningOf(lines), expected);
+  }
+}
+
+TEST(SitePages, TheCoverHoldsTheLogoTheIntroductionTheDateAndTheColophon) {
+  testsupport::TempFolder work;
+  packtest::WriteText(work.Path() / "colophon.txt",
+                      "Főszerkesztő: Zorbló\r\nKisbitvár <Postafiók 386>  \n\n\n Ködfal BBS\n");
+  BuiltSite site;
+  sitetest::BuildSite(site, kSampleArchive,
+                      {"--date=1996 kora nyara", "--colophon=" + work.File("colophon.txt")});
+  ASSERT_EQ(site.run.exitCode, 0) << site.run.err;
+  const std::string index = site.Page("index.html");
+  // The logo the reader shows most often (T8.PCX, 40 of 100), as the index's preview too.
+  EXPECT_NE(index.find("<figure class=\"logo\"><img src=\"t8.png\" width=\"640\" height=\"480\" "
+                       "alt=\"Vexmorandil XI. logója\"></figure>"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_regular_file(site.Dir() / "t8.png"));
+  EXPECT_NE(index.find("<p class=\"note date\">1996 kora nyara</p>"), std::string::npos);
+  // The main menu's first article opens the cover in its colours, up to its first paragraph's
+  // end, and leads on to its page.
+  const std::vector<std::string> opening = sitetest::PageLines(index);
+  ASSERT_EQ(opening.size(), 12u);
+  EXPECT_NE(opening[2].find("LOGIN  ·  Üdvözöl a Vexmorandil XI.!"), std::string::npos);
+  EXPECT_EQ(opening.back(), "  Vexmorandil tizenegyedik számában!");
+  const std::vector<std::string> article = sitetest::PageLines(site.Page("bevezeto.html"));
+  EXPECT_TRUE(std::equal(opening.begin(), opening.end(), article.begin() + 1));
+  EXPECT_NE(index.find("<pre class=\"page " +
+                       settings::AttributeClass(DefaultColourScheme().CharColours[' ']) + "\">"),
+            std::string::npos);
+  EXPECT_NE(index.find("<a href=\"bevezeto.html\">Tovább: LOGIN »</a>"), std::string::npos);
+  EXPECT_NE(index.find("<script src=\"cikk.js\"></script>"), std::string::npos);
+  // The colophon's paragraphs and lines as written, made safe.
+  EXPECT_NE(
+      index.find("<footer class=\"colophon\" aria-label=\"Impresszum\">\n<h2>Impresszum</h2>\n"
+                 "<p>Főszerkesztő: Zorbló<br>\nKisbitvár &lt;Postafiók 386&gt;</p>\n"
+                 "<p> Ködfal BBS</p>\n</footer>"),
+      std::string::npos);
+  // Without them, the cover says nothing of a date or a colophon.
+  const std::string plain = SampleSite().Page("index.html");
+  EXPECT_NE(plain.find("alt=\"Vexmorandil XI. logója\""), std::string::npos);
+  EXPECT_NE(plain.find("Tovább: LOGIN »"), std::string::npos);
+  for (const char* absent : {"class=\"note date\"", "colophon", "1996"}) {
+    EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
+  }
+  // The article's picture is told in the article's words, a picture row by its title.
+  EXPECT_NE(SampleSite()
+                .Page("hajos.html")
+                .find("alt=\"Mázoló Margit festette meg a Szárnyas Bájtot a viharban.\""),
+            std::string::npos);
+  EXPECT_NE(SampleSite().Page("add1.html").find("alt=\"Képsorozat: a nagy ADD-kiállítás (1/5)\""),
+            std::string::npos);
+}
+
+TEST(SitePages, TheCoversDateAndColophonMustBeText) {
+  testsupport::TempFolder work;
+  packtest::WriteText(work.Path() / "binary.txt", std::string("a\xff\xfe b"));
+  packtest::WriteText(work.Path() / "huge.txt", std::string(20000, 'x'));
+  packtest::WriteText(work.Path() / "bell.txt", "Zorbló\a\n");
+  const struct {
+    std::vector<std::string> extra;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{"--date="}, 2, "--date takes one line of UTF-8 text"},
+      {{"--date=1996\nnyár"}, 2, "--date takes one line"},
+      {{"--date=\xc3"}, 2, "--date takes one line"},
+      {{"--date=" + std::string(101, 'x')}, 2, "at most 100 bytes"},
+      {{"--colophon=" + work.File("missing.txt")}, 1, "missing.txt"},
+      {{"--colophon=" + work.File("binary.txt")}, 1, "binary.txt: not UTF-8 text"},
+      {{"--colophon=" + work.File("bell.txt")}, 1, "bell.txt: not UTF-8 text"},
+      {{"--colophon=" + work.Path().string()}, 1, "is a folder"},
+      {{"--colophon=" + work.File("huge.txt")}, 1, "huge.txt: longer than 16384 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra.front());
+    BuiltSite site;
+    sitetest::BuildSite(site, kSampleArchive, c.extra);
+    EXPECT_EQ(site.run.exitCode, c.exitCode) << site.run.err;
+    EXPECT_NE(site.run.err.find(c.message), std::string::npos) << site.run.err;
+    EXPECT_FALSE(std::filesystem::exists(site.Dir())) << "nothing written";
+  }
+}
+
 TEST(SitePages, TheFontOptionAndTheReaderLink) {
   BuiltSite second;
   sitetest::BuildSite(second, kSampleArchive, {"--font=2", "--reader=olvaso/index.html"});
@@ -406,6 +579,28 @@ TEST(SitePages, AFixtureArticleWithMarkupCharactersALongLineAndDamagedOrMissingE
       << "listed, no link";
   EXPECT_NE(index.find("<li>Naplemente a Balaton felett</li>"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(site.Dir() / "balaton.html"));
+  // The first row's article opens the cover; none of the table's logos is in this archive.
+  EXPECT_NE(index.find("<a href=\"bevezeto.html\">Tovább: LOGIN »</a>"), std::string::npos);
+  EXPECT_EQ(index.find("<figure"), std::string::npos);
+}
+
+TEST(SitePages, ACoverWithoutItsIntroductionWhenTheFirstArticleIsMissing) {
+  testsupport::TempFolder issue;
+  testsupport::WriteBytes(
+      issue.File("VX11.DAT"),
+      testsupport::BuildArchive(
+          {{"CREDITS.DAT", testsupport::ArticleData({"Zorbló"})},
+           {"T8.PCX", testsupport::MakePcx([](int, int) { return 1; },
+                                           [](int) {
+                                             return std::array<std::uint8_t, 3>{255, 255, 255};
+                                           })}}));
+  BuiltSite site;
+  sitetest::BuildSite(site, issue.File("VX11.DAT"));
+  EXPECT_EQ(site.run.exitCode, 1) << "rows without their entries";
+  const std::string index = site.Page("index.html");
+  EXPECT_EQ(index.find("class=\"introduction\""), std::string::npos)
+      << "the second row does not introduce the issue";
+  EXPECT_NE(index.find("<figure class=\"logo\"><img src=\"t8.png\""), std::string::npos);
 }
 
 TEST(SitePages, ErrorsOfTheCommandLineAndTheArchive) {

@@ -1,5 +1,6 @@
-// Measurements of the web page (not a test): the files' sizes, the time to the first prompt,
-// and the CPU time of Chromium's renderer while the reader is idle, frame-paced and hidden.
+// Measurements of the web page (not a test): the files' sizes, the time to the first prompt
+// and the bytes on the wire before it, and the CPU time of Chromium's renderer while the
+// reader is idle, frame-paced and hidden.
 // It drives Chromium over the DevTools protocol itself, since playwright keeps its pages
 // visible; hiding is a second tab in front of the page's.
 'use strict';
@@ -18,13 +19,16 @@ if (typeof WebSocket === 'undefined' && !process.execArgv.includes('--experiment
 }
 
 const {serve} = require('./server.js');
-const {pageModules, requireBuilt, siteDir, siteFile} = require('./support.js');
+const {requireBuilt, siteDir, siteFile} = require('./support.js');
 
 const kLoads = 5;
 const kWindowMs = 10000;
 // Time for the engine to finish optimising the program in the background before a window.
 const kSettleMs = 10000;
 const kChromium = process.env.VX11_CHROMIUM || 'chromium';
+// What the first prompt may cost on any server: bytes on the wire, the page's and its service
+// worker's together.
+const kGoalBytes = 300000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The browsers still running, ended on an error too.
@@ -34,15 +38,18 @@ function kib(bytes) {
   return (bytes / 1024).toFixed(1) + ' KiB';
 }
 
+function kb(bytes) {
+  return (bytes / 1000).toFixed(1) + ' KB';
+}
+
 // Every file of the site with its compressed copies' sizes, and the page as a browser fetches
 // it (everything but the copies), gzipped and brotli'd.
 function sizes() {
   const lines = [];
   const total = {raw: 0, gz: 0, br: 0};
-  const modules = pageModules().map((name) => path.join(siteDir, name));
-  const others = ['index.html', 'vx11.js', 'vx11.wasm', 'VX11.DAT', 'service_worker.js',
-                  'manifest.webmanifest', 'icon.svg'].map(siteFile);
-  for (const file of [...others.slice(0, 1), ...modules, ...others.slice(1)]) {
+  const files = ['index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'VX11.DAT', 'VX11.dir',
+                 'service_worker.js', 'manifest.webmanifest', 'icon.svg'].map(siteFile);
+  for (const file of files) {
     const size = (name) => (fs.existsSync(name) ? fs.statSync(name).size : 0);
     const raw = size(file);
     const gz = size(file + '.gz');
@@ -82,13 +89,20 @@ async function launch() {
   await new Promise((resolve) => socket.addEventListener('open', resolve));
   let lastId = 0;
   const waiting = new Map();
+  // Events of every session: listeners(params, sessionId) by method.
+  const listeners = new Map();
   socket.addEventListener('message', (event) => {
     const message = JSON.parse(event.data);
     if (message.id && waiting.has(message.id)) {
       waiting.get(message.id)(message);
       waiting.delete(message.id);
+    } else if (message.method) {
+      for (const listener of listeners.get(message.method) || []) {
+        listener(message.params, message.sessionId);
+      }
     }
   });
+  const on = (method, listener) => listeners.set(method, [...(listeners.get(method) || []), listener]);
   const send = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
     const id = ++lastId;
     waiting.set(id, (m) => (m.error ? reject(new Error(method + ': ' + m.error.message)) :
@@ -106,7 +120,7 @@ async function launch() {
   const evaluate = async (expression) =>
     (await page('Runtime.evaluate', {expression, returnByValue: true})).result.value;
   return {
-    child, profile, send, page, evaluate, targetId,
+    child, profile, send, on, page, evaluate, targetId,
     close: async () => {
       const ended = new Promise((resolve) => child.on('exit', resolve));
       await send('Browser.close').catch(() => child.kill());
@@ -205,6 +219,70 @@ function spread(values) {
       sorted.at(-1).toFixed(0)})`;
 }
 
+// The bytes of every request over the network, the page's and its service worker's, as they
+// arrive: `bytesBefore(ms)` sums those that came within `ms` of the navigation's start, by file.
+async function watchNetwork(browser) {
+  const conditions = {
+    offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
+    uploadThroughput: 750e3 / 8 * 0.9,
+  };
+  const requests = new Map();
+  let navigationStart = null;
+  let latest = 0;
+  const request = (params, session) => {
+    const key = `${session} ${params.requestId}`;
+    if (!requests.has(key)) requests.set(key, {url: '', parts: [], finished: null});
+    latest = Math.max(latest, params.timestamp);
+    return requests.get(key);
+  };
+  browser.on('Network.requestWillBeSent', (params, session) => {
+    request(params, session).url = params.request.url;
+    if (params.type === 'Document' && navigationStart === null) navigationStart = params.timestamp;
+  });
+  // The headers, then the body's parts; the total once it has all come.
+  browser.on('Network.responseReceived', (params, session) => {
+    request(params, session).parts.push([params.timestamp, params.response.encodedDataLength || 0]);
+  });
+  browser.on('Network.dataReceived', (params, session) => {
+    request(params, session).parts.push([params.timestamp, params.encodedDataLength]);
+  });
+  browser.on('Network.loadingFinished', (params, session) => {
+    request(params, session).finished = [params.timestamp, params.encodedDataLength];
+  });
+  // A service worker's own fetches: its session is attached as it starts.
+  browser.on('Target.attachedToTarget', (params) => {
+    if (params.targetInfo.type !== 'service_worker') return;
+    browser.send('Network.enable', {}, params.sessionId)
+        .then(() => browser.send('Network.emulateNetworkConditions', conditions, params.sessionId))
+        .catch(() => {});
+  });
+  await browser.send('Target.setAutoAttach',
+                     {autoAttach: true, waitForDebuggerOnStart: false, flatten: true});
+  await browser.page('Network.enable');
+  await browser.page('Network.emulateNetworkConditions', conditions);
+  return {
+    bytesBefore: async (ms) => {
+      const end = navigationStart + ms / 1000;
+      // Until the network has told of what came after that moment (the whole issue follows the
+      // first prompt), or for five seconds at most.
+      for (const started = Date.now(); latest <= end && Date.now() - started < 5000;) await sleep(20);
+      const files = new Map();
+      let total = 0;
+      for (const {url, parts, finished} of requests.values()) {
+        const bytes = finished && finished[0] <= end ?
+            finished[1] :
+            parts.filter(([time]) => time <= end).reduce((sum, [, n]) => sum + n, 0);
+        if (!bytes) continue;
+        const name = new URL(url).pathname.replace(/^.*\//, '').replace(/\.[0-9a-f]{12}\./, '.') ||
+            'index.html';
+        files.set(name, (files.get(name) || 0) + bytes);
+        total += bytes;
+      }
+      return {total, files: [...files]};
+    },
+  };
+}
+
 async function main() {
   requireBuilt();
   const server = await serve(siteDir);
@@ -221,35 +299,38 @@ async function main() {
   }
   report.push(`first prompt after navigation, ${kLoads} fresh profiles: ${spread(times)}`);
 
-  // Chromium's slow 4G profile: the time to the first prompt and the bytes fetched by then,
-  // from a server that compresses and sends ranges, and from a bare one that does neither.
+  // Chromium's slow 4G profile: the time to the first prompt and the bytes on the wire by then
+  // (the page's and its service worker's), from a server that compresses and sends ranges, and
+  // from a bare one that does neither.
   const bare = await serve(siteDir, 0, {ranges: false, compress: false});
   const slow = [];
   for (const [what, url] of [['tuned server', server.url], ['bare server', bare.url]]) {
     const slowTimes = [];
     const slowBytes = [];
+    let files;
     for (let i = 0; i < kLoads; ++i) {
       const browser = await launch();
-      await browser.page('Network.enable');
-      await browser.page('Network.emulateNetworkConditions', {
-        offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8 * 0.9,
-        uploadThroughput: 750e3 / 8 * 0.9,
-      });
+      const network = await watchNetwork(browser);
       await browser.page('Page.navigate', {url});
       await until(browser, screenShows('Mono vagy Színes mód?'));
-      slowTimes.push(await browser.evaluate('VX11.timing.firstWait'));
-      slowBytes.push(await browser.evaluate(
-          '[...performance.getEntriesByType("navigation"), ' +
-          '...performance.getEntriesByType("resource")]' +
-          '.filter((e) => e.responseEnd <= VX11.timing.firstWait)' +
-          '.reduce((sum, e) => sum + e.transferSize, 0)'));
+      const firstWait = await browser.evaluate('VX11.timing.firstWait');
+      slowTimes.push(firstWait);
+      const before = await network.bytesBefore(firstWait);
+      slowBytes.push(before.total);
+      files = before.files;
       await browser.close();
     }
-    slow.push([what, spread(slowTimes), kib(slowBytes.sort((a, b) => a - b)[kLoads >> 1])]);
+    const bytes = slowBytes.sort((a, b) => a - b)[kLoads >> 1];
+    slow.push([what, spread(slowTimes), bytes, files]);
   }
   await bare.close();
-  report.push('slow 4G (562.5 ms a request, 1.6 Mbit/s), first prompt and bytes fetched by then:');
-  for (const [what, time, bytes] of slow) report.push(`  ${what.padEnd(13)} ${time}, ${bytes}`);
+  report.push('slow 4G (562.5 ms a request, 1.6 Mbit/s), first prompt and bytes on the wire by ' +
+              `then (the page's and its service worker's; the goal: at most ${kGoalBytes} bytes):`);
+  for (const [what, time, bytes, files] of slow) {
+    report.push(`  ${what.padEnd(13)} ${time}, ${bytes} bytes (${kb(bytes)}, ${kib(bytes)}), ${
+        bytes <= kGoalBytes ? 'within' : 'over'} the goal`);
+    report.push(`    last load: ${files.map(([name, n]) => `${name} ${n}`).join(', ')}`);
+  }
 
   const browser = await launch();
   await browser.page('Page.navigate', {url: server.url});

@@ -33,10 +33,9 @@ test('the README\'s phone picture shows the page as it is', async () => {
     await page.goto(server.url);
     await answerPrompts(page);
     await waitForScreen(page, 'LOGOUT');
-    // The hint to turn the phone goes at a touch; the picture shows the page without it.
-    await page.click('#rotate-hint');
+    // Over the menu list, which is made for a phone held upright, no hint to turn the phone.
+    await page.waitForSelector('#menu-list.shown [role=option]');
     await page.waitForSelector('#rotate-hint', {state: 'hidden'});
-    await waitForScreen(page, 'LOGOUT');
     await page.evaluate(() => document.fonts.ready);
     const shot = await page.screenshot({animations: 'disabled', caret: 'hide'});
     if (kMakeAgain) {

@@ -1,5 +1,6 @@
 // What the browser tests share: the built page and the native program, Debian's Chromium
-// through playwright-core, waits on the reader's screen, headless runs and picture comparison.
+// through playwright-core, waits on the reader's screen and the upright menu list, headless runs
+// and picture comparison.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -30,8 +31,7 @@ function siteFile(name) {
 }
 
 function requireBuilt() {
-  for (const name of ['index.html', 'service_worker.js', 'page_state.js', 'page_start.js',
-                      'vx11.js', 'vx11.wasm',
+  for (const name of ['index.html', 'service_worker.js', 'page.js', 'vx11.js', 'vx11.wasm',
                       'VX11.DAT']) {
     siteFile(name);
   }
@@ -141,13 +141,6 @@ function runHeadless(scriptLines, args = []) {
   return folder;
 }
 
-// The page's modules as index.html loads them, in order (their names with the hashes).
-function pageModules() {
-  const index = fs.readFileSync(siteFile('index.html'), 'utf8');
-  return [...index.matchAll(/<script src="(page_[a-z_]+\.[0-9a-f]{12}\.js)"><\/script>/g)]
-      .map((found) => found[1]);
-}
-
 // Compares two PNG images pixel by pixel in the page (the browser decodes them).
 function comparePngs(page, first, second) {
   return page.evaluate(async ([a, b]) => {
@@ -204,13 +197,51 @@ async function openKeysArticle(page) {
   await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
 }
 
+// The menu list a phone held upright shows over the screen: whether it is shown, its heading, its
+// rows (text, height, font size, whether lit) and what lies at the screen's middle.
+function menuList(page) {
+  return page.evaluate(() => {
+    const list = document.getElementById('menu-list');
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const middle = document.elementFromPoint(screen.left + screen.width / 2,
+                                             screen.top + screen.height / 2);
+    return {
+      shown: list.classList.contains('shown') && list.checkVisibility(),
+      heading: document.getElementById('menu-heading').textContent,
+      rows: [...list.querySelectorAll('[role=option]')].map((row) => ({
+        text: row.textContent.trim(),
+        height: row.getBoundingClientRect().height,
+        fontSize: parseFloat(getComputedStyle(row).fontSize),
+        lit: row.getAttribute('aria-selected') === 'true',
+      })),
+      atMiddle: middle ? middle.closest('#menu-list') ? 'list' : middle.id : null,
+    };
+  });
+}
+
+// Waits until the menu list is as `wanted` says (shown, heading, the lit row's text).
+async function awaitMenuList(page, wanted) {
+  let seen;
+  for (let tries = 0; tries < 400; ++tries) {
+    seen = await menuList(page);
+    const lit = (seen.rows.find((row) => row.lit) || {}).text;
+    if (seen.shown === wanted.shown && (wanted.heading === undefined || seen.heading === wanted.heading) &&
+        (wanted.lit === undefined || lit === wanted.lit)) {
+      return seen;
+    }
+    await page.waitForTimeout(25);
+  }
+  assert.fail(`the menu list is ${JSON.stringify(seen)}, not ${JSON.stringify(wanted)}`);
+}
+
 module.exports = {
   answerPrompts,
+  awaitMenuList,
   comparePngs,
+  menuList,
   nativeVx11,
   openBrowser,
   openKeysArticle,
-  pageModules,
   press,
   requireBuilt,
   runHeadless,

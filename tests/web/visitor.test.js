@@ -1,6 +1,7 @@
-// The page as a visitor meets it: a phone held upright, a slow network, remembered answers, an
-// address that holds the article, Back, two tabs, storage that refuses, the keyboard reaching
-// the page's controls, the screen as text, the article as HTML, and a visit without a network.
+// The page as a visitor meets it: a phone held upright (its menus as lists of rows), a slow
+// network, remembered answers, an address that holds the article, Back, two tabs, storage that
+// refuses, the keyboard reaching the page's controls, the screen as text, the article as HTML,
+// and a visit without a network.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -11,8 +12,8 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, openKeysArticle, pageModules, press, requireBuilt, screenText, siteDir, siteFile,
-  storedFile, waitForScreen, withBrowser,
+  answerPrompts, awaitMenuList, menuList, openKeysArticle, press, requireBuilt, screenText,
+  siteDir, siteFile, storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
 let server;
@@ -42,7 +43,7 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
                          right: r.right, top: r.top, bottom: r.bottom, height: r.height};
                });
            return {width: innerWidth, height: innerHeight, canvasWidth: box.width,
-                   devicePixels: canvas.width, hint: !document.getElementById('rotate-hint').hidden,
+                   devicePixels: canvas.width,
                    bar: document.getElementById('bar').getBoundingClientRect().height, keys};
          });
          const seen = await look();
@@ -51,20 +52,12 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
          assert.deepEqual(seen.keys.map((k) => k.label),
                           ['Esc', 'Enter', 'Fel', 'Le', 'PgUp: lapozás fel', 'PgDn: lapozás le',
                            'Szöveg: a cikk szövegként', 'A lap menüje']);
-         // The turn hint lies over the screen: hiding it moves nothing.
-         const canvasTop = () => page.evaluate(() =>
-           document.getElementById('display').getBoundingClientRect().top);
-         const before = await canvasTop();
-         await page.click('#rotate-hint');
-         await page.waitForSelector('#rotate-hint', {state: 'hidden'});
-         assert.equal(await canvasTop(), before, 'the screen stays where it was');
          await page.click('summary');
          await page.waitForSelector('#bar.expanded');
          const all = await look();
          assert.ok(all.keys.length > 30, 'the page menu brings every key');
          assert.equal(seen.canvasWidth, seen.width, 'the screen uses the full width');
          assert.ok(seen.devicePixels / 720 > 1, 'more than one device pixel per pixel');
-         assert.ok(seen.hint, 'a hint suggests turning the phone');
          for (const key of [...seen.keys, ...all.keys]) {
            assert.ok(key.left >= 0 && key.right <= seen.width && key.top >= 0 &&
                      key.bottom <= seen.height, `${key.label} inside the view`);
@@ -73,6 +66,155 @@ test('a phone held upright: the screen spans the width, every key fits and is a 
        }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
            isMobile: true});
      });
+
+// The turn hint: whether it is shown, its box and the screen's, the screen area's bottom, and
+// whether the menu list's heading is the element at its own middle.
+function turnHint(page) {
+  return page.evaluate(() => {
+    const hint = document.getElementById('rotate-hint');
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    const heading = document.getElementById('menu-heading');
+    const headingBox = heading.getBoundingClientRect();
+    const atHeading = document.elementFromPoint(headingBox.left + headingBox.width / 2,
+                                                headingBox.top + headingBox.height / 2);
+    return {
+      shown: hint.checkVisibility(),
+      top: box('rotate-hint').top,
+      bottom: box('rotate-hint').bottom,
+      screenBottom: box('screen').bottom,
+      canvasBottom: box('display').bottom,
+      canvasTop: box('display').top,
+      headingSeen: heading.checkVisibility() && heading.contains(atHeading),
+    };
+  });
+}
+
+// Waits until the turn hint is shown (or not), then tells turnHint.
+async function awaitTurnHint(page, shown) {
+  await page.waitForFunction(
+      (wanted) => document.getElementById('rotate-hint').checkVisibility() === wanted, shown);
+  return turnHint(page);
+}
+
+test('a phone held upright: the turn hint only over the 80 x 25 screen, under it, covering nothing',
+     async () => {
+       await withBrowser(async ({page}) => {
+         await page.goto(server.url);
+         await answerPrompts(page);
+         // The menu list is made for upright: no hint over its heading.
+         await awaitMenuList(page, {shown: true, heading: 'Vexmorandil XI.'});
+         let seen = await awaitTurnHint(page, false);
+         assert.equal(seen.headingSeen, true, 'the heading is in sight');
+         // An article on the screen: the hint lies in the room under it, above the key bar.
+         await openKeysArticle(page);
+         seen = await awaitTurnHint(page, true);
+         assert.ok(seen.top >= seen.canvasBottom && seen.bottom <= seen.screenBottom,
+                   JSON.stringify(seen));
+         // The text view is made for upright too.
+         await page.tap('#reader-button');
+         await awaitTurnHint(page, false);
+         await page.tap('#reader-button');
+         await awaitTurnHint(page, true);
+         // Where the room under the screen is too small for it, it is not shown.
+         await page.setViewportSize({width: 360, height: 360});
+         await awaitTurnHint(page, false);
+         await page.setViewportSize({width: 390, height: 844});
+         seen = await awaitTurnHint(page, true);
+         // A tap puts it away for the visit, and moves nothing.
+         await page.tap('#rotate-hint');
+         assert.equal((await awaitTurnHint(page, false)).canvasTop, seen.canvasTop);
+         await page.tap('#bar [data-code="Escape"]');
+         await awaitMenuList(page, {shown: true, heading: 'Vegyes savanyúság'});
+         await press(page, 'Enter');
+         await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+         await awaitMenuList(page, {shown: false});
+         assert.equal((await turnHint(page)).shown, false, 'put away');
+       }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true,
+           isMobile: true});
+     });
+
+test('a phone held upright: a menu is a list of large rows, a tap opens its row', async () => {
+  await withBrowser(async ({page}) => {
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await waitForScreen(page, 'LOGOUT');
+    // The main menu's titles, the issue's name above them, the first row lit.
+    const main = await awaitMenuList(page, {shown: true, heading: 'Vexmorandil XI.', lit: 'LOGIN'});
+    assert.deepEqual(main.rows.map((row) => row.text),
+                     ['LOGIN', 'Eredményhirdetés', 'Az 1001(+23) karakter meséi',
+                      'Az új mázolmányok', 'Mentünk, láttunk, jöttünk', 'Lapszemle (fanti newsok)',
+                      'Stoberpunk rovat (kübermánia!)', 'AUD&D-rovat (Advanced Upgraded...)',
+                      'Vegyes savanyúság', 'Süppesztő, avagy beállítások', 'LOGOUT']);
+    assert.equal(main.atMiddle, 'list', 'the list lies over the screen');
+    for (const row of main.rows) {
+      assert.ok(row.height >= 44, `${row.text} is ${row.height} px tall`);
+      assert.ok(row.fontSize >= 16, `${row.text} is set at ${row.fontSize} px`);
+    }
+    // The titles are in the scheme's colours (the brown digits), and the higher contrast of the
+    // page menu reaches them as it reaches the text view.
+    const digitColour = () => page.evaluate(() => getComputedStyle(
+        [...document.querySelectorAll('#menu-options span')]
+            .find((span) => span.textContent.includes('1001'))).color);
+    assert.equal(await digitColour(), 'rgb(170, 85, 0)');
+    await page.tap('summary');
+    await page.tap('#contrast');
+    await page.waitForFunction(() => document.getElementById('contrast').ariaPressed === 'true');
+    assert.notEqual(await digitColour(), 'rgb(170, 85, 0)');
+    await page.tap('summary');
+    // The lit row follows the bar, moved by the keys.
+    await page.focus('#display');
+    await press(page, 'ArrowDown');
+    await awaitMenuList(page, {shown: true, lit: 'Eredményhirdetés'});
+    await press(page, 'ArrowUp', 'ArrowUp');
+    await awaitMenuList(page, {shown: true, lit: 'LOGOUT'});
+    // A tap opens its row's menu, its title above it, the row the reader remembers lit.
+    await page.tap('#menu-options [role=option]:nth-child(9)');
+    await waitForScreen(page, 'Receptsarok: bitleves');
+    const sub = await awaitMenuList(page, {shown: true, heading: 'Vegyes savanyúság',
+                                           lit: 'Receptsarok: bitleves'});
+    assert.equal(sub.rows.at(-1).text, 'Vissza');
+    // Help over the menu leaves the list for the screen, until Esc.
+    await press(page, 'F1');
+    assert.equal((await awaitMenuList(page, {shown: false})).atMiddle, 'display');
+    await press(page, 'Escape');
+    await awaitMenuList(page, {shown: true, lit: 'Receptsarok: bitleves'});
+    // A tap on an article's row opens the article: the screen again, and no options.
+    const keys = sub.rows.findIndex((row) => row.text.startsWith('Billentyűk és egérgombok'));
+    await page.tap(`#menu-options [role=option]:nth-child(${keys + 1})`);
+    await waitForScreen(page, 'BILLENTYŰK ÉS EGÉRGOMBOK');
+    const article = await awaitMenuList(page, {shown: false});
+    assert.deepEqual(article.rows, []);
+    assert.equal(article.atMiddle, 'display');
+    // Esc (the key bar's) goes back to the menu, on the article's row.
+    await page.tap('#bar [data-code="Escape"]');
+    await awaitMenuList(page, {shown: true, heading: 'Vegyes savanyúság',
+                               lit: sub.rows[keys].text});
+    // Turned sideways the phone shows the screen, a list box still; upright the list again.
+    await page.setViewportSize({width: 844, height: 390});
+    const sideways = await awaitMenuList(page, {shown: false});
+    assert.equal(sideways.atMiddle, 'display');
+    assert.equal(sideways.rows.length, sub.rows.length, 'the options stay for screen readers');
+    assert.equal(await page.getAttribute('#display', 'role'), 'listbox');
+    await page.setViewportSize({width: 390, height: 844});
+    await awaitMenuList(page, {shown: true, lit: sub.rows[keys].text});
+  }, {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+});
+
+test('a phone held sideways or a desktop: a menu is the screen, with no list', async () => {
+  for (const viewport of [{width: 844, height: 390}, {width: 800, height: 600}]) {
+    await withBrowser(async ({page}) => {
+      await page.goto(server.url);
+      await answerPrompts(page);
+      await waitForScreen(page, 'LOGOUT');
+      await page.waitForFunction(() => document.getElementById('display').getAttribute('role') ===
+                                       'listbox');
+      const seen = await menuList(page);
+      assert.equal(seen.shown, false, `${viewport.width} x ${viewport.height}`);
+      assert.equal(seen.atMiddle, 'display');
+      assert.ok(seen.rows.length >= 5, 'the options are there for screen readers');
+    }, {viewport, hasTouch: viewport.width > 800, isMobile: viewport.width > 800});
+  }
+});
 
 // Chromium's slow 4G profile: every request waits 562.5 ms, 1.6 Mbit/s down.
 async function slowNetwork(page, context) {
@@ -85,16 +227,18 @@ async function slowNetwork(page, context) {
   return cdp;
 }
 
-// What the first prompt needs from a bare server: the page and its modules as they are, the
-// program and its WebAssembly as their .gz copies, the issue's directory, and room for headers.
+// What the first prompt needs from a bare server: the page as it is, its script, the program
+// and its WebAssembly as their .gz copies, the issue's directory, and room for headers.
 function leastForTheFirstPrompt() {
   const size = (file) => fs.statSync(file).size;
   const plain = ['index.html', 'manifest.webmanifest', 'icon.svg'].map((name) => size(siteFile(name)));
-  const modules = pageModules().map((name) => size(path.join(siteDir, name)));
-  const packed = ['vx11.js', 'vx11.wasm'].map((name) => size(siteFile(name) + '.gz'));
+  const packed = ['page.js', 'vx11.js', 'vx11.wasm'].map((name) => size(siteFile(name) + '.gz'));
   const kDirectoryAndHeaders = 32 * 1024;
-  return [...plain, ...modules, ...packed].reduce((sum, bytes) => sum + bytes, kDirectoryAndHeaders);
+  return [...plain, ...packed].reduce((sum, bytes) => sum + bytes, kDirectoryAndHeaders);
 }
+
+// At most this much on the wire before the first prompt, from any server.
+const kFirstPromptBytes = 300000;
 
 test('a bare server (no compression, no ranges): the first prompt needs only the packed program and the directory', async (t) => {
   const bare = await serve(siteDir, 0, {ranges: false, compress: false});
@@ -113,10 +257,18 @@ test('a bare server (no compression, no ranges): the first prompt needs only the
       await waitForScreen(page, 'Mono vagy Színes mód?');
       const before = [...received.values()].reduce((sum, bytes) => sum + bytes, 0);
       const least = leastForTheFirstPrompt();
-      t.diagnostic(`bare server, slow 4G: ${Math.round(before / 1024)} KiB before the first prompt ` +
-                   `(the goal: 300 KiB; the files it needs: ${Math.round(least / 1024)} KiB)`);
-      assert.ok(before <= least, `${Math.round(before / 1024)} KiB before the first prompt, ` +
-                `more than the ${Math.round(least / 1024)} KiB it needs`);
+      t.diagnostic(`bare server, slow 4G: ${before} bytes before the first prompt (at most ` +
+                   `${kFirstPromptBytes}; the files it needs: ${least})`);
+      assert.ok(before <= least, `${before} bytes before the first prompt, more than the ` +
+                `${least} it needs`);
+      assert.ok(before <= kFirstPromptBytes, `${before} bytes before the first prompt`);
+      // The directory came as the site's copy of it, not as the start of the whole issue (whose
+      // packed copy is asked for at the prompt).
+      assert.ok(bare.requests.has(path.basename(siteFile('VX11.dir')) + '.gz'), 'the directory');
+      assert.ok(!bare.requests.has(path.basename(siteFile('VX11.DAT'))), 'the issue as it is');
+      // The offline copy is made only after the prompt: its worker has fetched nothing yet.
+      assert.equal(await page.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistrations()).length), 0);
       assert.equal(await page.evaluate(() => VX11.archiveComplete()), false);
       // The whole archive follows (its .gz copy, unpacked in the page), and the reader goes on.
       await answerPrompts(page);
@@ -480,19 +632,29 @@ test('Tab reaches the key bar, the screen is there as text, and the article as H
   });
 });
 
-test('a second visit works without a network', async () => {
-  await withBrowser(async ({page, context}) => {
-    await page.goto(server.url);
-    await answerPrompts(page);
-    await waitForScreen(page, 'LOGOUT');
-    await page.waitForFunction(() => VX11.archiveComplete());
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await context.setOffline(true);
-    await page.reload();
-    await openKeysArticle(page);
-    await press(page, 'End');
-    await page.waitForFunction(() => !/Sor: +1 /.test(VX11.screenText().split('\n')[24]));
-  });
+test('a second visit works without a network, after a first from either server', async () => {
+  // From the bare server the offline copy is made of the .gz copies, unpacked by the worker.
+  const bare = await serve(siteDir, 0, {ranges: false, compress: false});
+  try {
+    for (const url of [server.url, bare.url]) {
+      await withBrowser(async ({page, context}) => {
+        await page.goto(url);
+        await answerPrompts(page);
+        await waitForScreen(page, 'LOGOUT');
+        await page.waitForFunction(() => VX11.archiveComplete());
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await context.setOffline(true);
+        await page.reload();
+        await openKeysArticle(page);
+        await press(page, 'End');
+        await page.waitForFunction(() => !/Sor: +1 /.test(VX11.screenText().split('\n')[24]));
+      });
+    }
+    assert.ok(bare.requests.has(path.basename(siteFile('page.js')) + '.gz'),
+              'the bare server was asked for the packed copies');
+  } finally {
+    await bare.close();
+  }
 });
 
 // The site's files linked into a folder that holds other pages too, as a web server's folder

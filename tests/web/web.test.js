@@ -10,7 +10,7 @@ const {after, before, test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, comparePngs, openKeysArticle, pageModules, press, requireBuilt, runHeadless,
+  answerPrompts, comparePngs, openKeysArticle, press, requireBuilt, runHeadless,
   screenText, siteDir, storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
@@ -52,17 +52,15 @@ test('the page loads its files and asks the first prompt', async (t) => {
       return [canvas.width, canvas.height];
     });
     assert.deepEqual(size, [720, 400], 'text mode at one whole multiple in an 800 x 600 view');
-    // The reader itself runs in the page: nothing but the page, the program and the issue (by
-    // names that carry their content's hash), and the page's icon.
+    // The reader itself runs in the page: nothing but the page and its script, the program and
+    // the issue (by names that carry their content's hash), and the page's icon.
     const unhashed = (name) => name.replace(/\.[0-9a-f]{12}\./, '.');
     const requested = new Set([...server.requests.keys()].map(unhashed));
-    const modules = pageModules().map(unhashed);
-    assert.ok(modules.includes('page_state.js') && modules.includes('page_start.js'), modules);
-    for (const name of ['VX11.DAT', 'index.html', 'vx11.js', 'vx11.wasm', ...modules]) {
+    for (const name of ['VX11.DAT', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm']) {
       assert.ok(requested.has(name), `${name} was fetched`);
     }
-    const known = ['VX11.DAT', 'index.html', 'vx11.js', 'vx11.wasm', 'icon.svg',
-                   'manifest.webmanifest', 'service_worker.js', ...modules];
+    const known = ['VX11.DAT', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm', 'icon.svg',
+                   'manifest.webmanifest', 'service_worker.js'];
     assert.deepEqual([...requested].filter((name) => !known.includes(name)), []);
     const timing = await page.evaluate(() => VX11.timing);
     t.diagnostic(`first prompt ${timing.firstWait.toFixed(0)} ms after navigation`);

@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "       vx11pack extract ARCHIVE [NAME...] -o FOLDER [--force]\n"
     "       vx11pack verify ARCHIVE [--require NAMES_FILE]...\n"
     "       vx11pack site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL]\n"
-    "                     [--base-url=URL] [--force]\n"
+    "                     [--base-url=URL] [--date=TEXT] [--colophon=FILE] [--force]\n"
     "       vx11pack new FOLDER [--name NAME]\n"
     "       vx11pack preview MANIFEST [READER OPTIONS...]\n"
     "       vx11pack --help | COMMAND --help | --version\n";
@@ -44,12 +44,16 @@ constexpr const char* kOverview =
     "      inside the file, overlaps, name lengths and duplicate names; with\n"
     "      --require, that every name of NAMES_FILE (one a line, '#' comments) is in\n"
     "      the archive\n"
-    "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL] [--force]\n"
-    "      the issue as static web pages: the contents, every article and picture, a\n"
-    "      search page, the reader's font N (default 4) as a web font; --reader links\n"
-    "      the interactive reader at URL (and each article to the reader at it);\n"
+    "  site ARCHIVE -o FOLDER [--font=1..4] [--reader=URL] [--base-url=URL]\n"
+    "       [--date=TEXT] [--colophon=FILE] [--force]\n"
+    "      the issue as static web pages: a cover (the logo, the opening of the main\n"
+    "      menu's first article), the contents, every article and picture, a search\n"
+    "      page, the reader's font N (default 4) as a web font; --reader links the\n"
+    "      interactive reader at URL (and each article to the reader at it);\n"
     "      --base-url=URL (http:// or https://) gives the pages their canonical\n"
-    "      addresses and writes sitemap.xml. Files already in FOLDER are kept unless\n"
+    "      addresses and writes sitemap.xml; --date puts the issue's date (one line,\n"
+    "      as written) on the cover and --colophon the UTF-8 text of FILE (empty\n"
+    "      lines between paragraphs). Files already in FOLDER are kept unless\n"
     "      --force.\n"
     "  new FOLDER [--name NAME]\n"
     "      a starter issue to build on: a manifest, its table of contents, a logo\n"
@@ -90,6 +94,8 @@ struct Parsed {
   std::optional<std::string> font;
   std::optional<std::string> reader;
   std::optional<std::string> baseUrl;
+  std::optional<std::string> date;
+  std::optional<std::string> colophon;
   std::optional<std::string> name;
   bool force = false;
   bool help = false;
@@ -133,6 +139,10 @@ Parsed ParseOptions(const std::vector<std::string>& args, const std::string& com
       parsed.baseUrl = value("--base-url");
     } else if (command == "site" && Named(arg, "--reader")) {
       parsed.reader = value("--reader");
+    } else if (command == "site" && Named(arg, "--date")) {
+      parsed.date = value("--date");
+    } else if (command == "site" && Named(arg, "--colophon")) {
+      parsed.colophon = value("--colophon");
     } else if (command == "new" && Named(arg, "--name")) {
       parsed.name = value("--name");
     } else if (command == "verify" && Named(arg, "--require")) {
@@ -224,6 +234,11 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       if (!base.ends_with('/')) base += '/';
       options.baseUrl = base;
     }
+    if (parsed.date && !IsSiteDate(*parsed.date)) {
+      return Usage(err, "--date takes one line of UTF-8 text (at most 100 bytes)");
+    }
+    options.date = parsed.date;
+    if (parsed.colophon) options.colophon = *parsed.colophon;
     options.overwrite = parsed.force;
     return Site(operands[0], *parsed.output, options, out, err);
   }

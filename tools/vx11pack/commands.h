@@ -43,7 +43,11 @@ struct SiteOptions {
   std::optional<std::string> readerLink;  // the interactive reader's address, when beside it
   std::optional<std::string> baseUrl;     // the site's absolute address, ending in '/'
   bool overwrite = false;                 // replace files of the site's names
+  std::optional<std::string> date;        // the issue's date on the cover, UTF-8 as given
+  std::optional<std::filesystem::path> colophon;  // a UTF-8 text for the cover's colophon
 };
+// Whether `date` can stand on the cover: one line of UTF-8 text of at most 100 bytes.
+bool IsSiteDate(const std::string& date);
 // The issue as static web pages in `folder`.
 int Site(const std::filesystem::path& archive, const std::filesystem::path& folder,
          const SiteOptions& options, std::ostream& out, std::ostream& err);

@@ -93,6 +93,14 @@ Bytes ReaderSession::IssueName() const {
   return Bytes(name.begin(), name.end());
 }
 
+std::vector<LogoShare> ReaderSession::Logos() const {
+  std::vector<LogoShare> logos;
+  for (const archive::ContentsLogo& logo : shell::IssueContentsOf(*machine_->program).logos) {
+    logos.push_back({logo.share, Bytes(logo.name.View().begin(), logo.name.View().end())});
+  }
+  return logos;
+}
+
 std::vector<Bytes> ReaderSession::SeriesPictures(int position) const {
   std::vector<Bytes> pictures;
   const auto& contents = machine_->program->shell.Contents;

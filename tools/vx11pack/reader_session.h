@@ -24,6 +24,12 @@ struct ShownPicture {
   std::array<std::uint8_t, 768> dac{};
 };
 
+// A logo of the issue and its share of the reader's random number 1..100 at start.
+struct LogoShare {
+  int share = 0;
+  Bytes name;
+};
+
 class ReaderSession {
  public:
   // Opens the issue folder's VX11.DAT as the reader does; the reason in `error` when it cannot.
@@ -37,6 +43,8 @@ class ReaderSession {
   bool HasEntry(std::span<const std::uint8_t> name) const;
   // The issue's name, from its own table of contents or the built-in one; code-page bytes.
   Bytes IssueName() const;
+  // The logos the reader picks from at start, from its own table of contents or the built-in.
+  std::vector<LogoShare> Logos() const;
   // What a picture-series row at `position` shows after its own picture.
   std::vector<Bytes> SeriesPictures(int position) const;
   // The article's lines as the reader shows them (at most 80 characters each), or nothing

@@ -119,13 +119,18 @@ h1,h2,h3{font-family:")css" +
       fontFamily +
       R"css(",monospace;font-weight:normal;font-size:16px;line-height:1;color:#ff5;margin:16px 0 8px}
 h1{color:#fff;background:#00a;padding:0 1ch}
-.scroll{overflow-x:auto}
+.scroll{overflow-x:auto;container-type:inline-size}
 pre.page{font-family:")css" +
       fontFamily +
       R"css(",monospace;font-size:var(--cell);line-height:1;width:80ch;margin:0;padding:0;white-space:pre;font-variant-ligatures:none;font-kerning:none}
 figure{margin:16px 0}
 figure img{display:block;width:100%;max-width:640px;height:auto;aspect-ratio:4/3;image-rendering:pixelated}
 figcaption{margin-top:4px}
+figure.logo{margin:8px 0}
+.date{margin:0 0 16px}
+.more{margin:8px 0 24px}
+footer.colophon{line-height:1.25;margin:24px 0 8px;padding-top:8px;border-top:1px solid #555}
+.colophon p{margin:0 0 8px}
 nav.pager{display:flex;flex-wrap:wrap;gap:8px 2ch;margin:16px 0}
 nav.pager a[rel=next]{margin-left:auto}
 .toc ul{list-style:none;padding-left:2ch;margin:0}
@@ -138,10 +143,14 @@ ol.results li{margin:4px 0}
 .snippet{color:#aaa}
 .note{color:#aaa}
 @media (max-width:680px){:root{--cell:max(8px,calc((100vw - 16px) / 40))}
+/* From the frame's own width, which a drawn scrollbar leaves out (100vw counts it); the
+scrollbar's room is kept, so that the text's size does not decide whether it is drawn. */
+html{scrollbar-gutter:stable}
+.scroll>pre.page{font-size:max(8px,calc(100cqi / 40))}
 header a,header button,nav.pager a,.toc a,ol.results a{display:inline-block;min-height:44px;box-sizing:border-box;padding:14px 0}
 .toc li{margin:0}}
 .wrapped{font-size:16px;line-height:1.4;padding:4px 1ch}
-.wrapped p{margin:0 0 .7em}
+.wrapped p{margin:0 0 .7em;overflow-wrap:anywhere}
 .wrapped p.title{text-align:center}
 .wrapped pre.block{overflow-x:auto;margin:0 0 .7em;line-height:1;font-family:inherit}
 @media (prefers-color-scheme:light){

@@ -34,7 +34,9 @@ constexpr const char* kIndexDescription =
     "kereshetően.";
 constexpr const char* kSearchDescription =
     "Keresés ékezetekkel vagy nélkülük a lemezújság cikkeiben: ";
-constexpr int kTablePositions = 100;  // the menus use positions 1..100
+constexpr int kTablePositions = 100;              // the menus use positions 1..100
+constexpr std::size_t kMaxColophonBytes = 16384;  // a colophon is a few lines
+constexpr std::size_t kMaxDateBytes = 100;
 
 std::string Utf8(std::span<const std::uint8_t> bytes) { return text::BytesToUtf8(bytes); }
 
@@ -112,8 +114,9 @@ class FileNames {
 
 class SiteBuilder {
  public:
-  SiteBuilder(ReaderSession& reader, const SiteOptions& options, std::ostream& err)
-      : reader_(reader), options_(options), err_(err) {
+  SiteBuilder(ReaderSession& reader, const SiteOptions& options, std::vector<std::string> colophon,
+              std::ostream& err)
+      : reader_(reader), options_(options), colophon_(std::move(colophon)), err_(err) {
     for (const char* file : {"index.html", "kereses.html", "kereses.js", "kereses-index.js",
                              "vx11.css", "vx11.ttf", "vx11.woff2", "icon.svg", "robots.txt",
                              "sitemap.xml", "tordeles.js", "cikk.js", "kontraszt.js"}) {
@@ -132,9 +135,11 @@ class SiteBuilder {
     WritePages(root);
     std::string tree;
     TreeHtml(root.children, 1, tree);
+    PageMeta indexMeta = Meta("index.html", IssueNameText() + kIndexDescription);
+    const CoverView cover = Cover(root);
+    if (cover.logo) indexMeta.image = cover.logo->file;
     Write("index.html",
-          AsBytes(IndexHtml(tree, options_.readerLink, IssueNameText(),
-                            Meta("index.html", IssueNameText() + kIndexDescription))));
+          AsBytes(IndexHtml(tree, options_.readerLink, IssueNameText(), indexMeta, cover)));
     Write("kereses.html",
           AsBytes(SearchHtml(IssueNameText(),
                              Meta("kereses.html", kSearchDescription + IssueNameText() + "."))));
@@ -158,6 +163,36 @@ class SiteBuilder {
 
  private:
   std::string IssueNameText() const { return Utf8(reader_.IssueName()); }
+
+  // The cover: the logo the reader shows most often, the date given, the opening of the main
+  // menu's first article, which introduces the issue, and the colophon given.
+  CoverView Cover(const Node& root) {
+    CoverView cover;
+    const std::vector<LogoShare> logos = reader_.Logos();
+    const auto most =
+        std::max_element(logos.begin(), logos.end(),
+                         [](const LogoShare& a, const LogoShare& b) { return a.share < b.share; });
+    if (most != logos.end() && reader_.HasEntry(most->name)) {
+      if (const auto file = PictureFile(most->name)) {
+        cover.logo = PictureImage{*file, IssueNameText() + " logója"};
+      }
+    }
+    cover.date = options_.date;
+    cover.colophon = colophon_;
+    // The first article row, even when its entry is missing: another article does not
+    // introduce the issue.
+    const auto first = std::find_if(root.children.begin(), root.children.end(), [](const Node& n) {
+      return n.kind == NodeKind::Article || (n.kind == NodeKind::Unavailable && !n.entry.empty());
+    });
+    if (first == root.children.end() || first->kind != NodeKind::Article) return cover;
+    std::string error;
+    const auto lines = reader_.ArticleLines(first->entry, error);
+    if (!lines) return cover;  // its page has told why
+    cover.introduction = OpeningOf(*lines);
+    cover.scheme = &reader_.DefaultScheme();
+    cover.introductionPage = PageLink{first->file, first->title};
+    return cover;
+  }
 
   const shell::MenuRow& Row(int position) const {
     return reader_.MenuTable()[static_cast<std::size_t>(position)];
@@ -358,7 +393,11 @@ class SiteBuilder {
     const auto pictureName = archive::PictureNameFor(node.entry);
     if (!pictureName.empty()) {
       const Bytes picture(pictureName.View().begin(), pictureName.View().end());
-      if (const auto file = PictureFile(picture)) view.picture = PictureImage{*file, node.title};
+      if (const auto file = PictureFile(picture)) {
+        // The article's own words about its picture describe it; else its row's title.
+        const std::string words = PictureWordsOf(view.lines);
+        view.picture = PictureImage{*file, words.empty() ? node.title : words};
+      }
     }
     view.meta = Meta(node.file, DescriptionOf(view.lines));
     if (view.picture) view.meta.image = view.picture->file;
@@ -440,6 +479,7 @@ class SiteBuilder {
 
   ReaderSession& reader_;
   const SiteOptions& options_;
+  std::vector<std::string> colophon_;  // its paragraphs
   std::ostream& err_;
   OutputFolder* folder_ = nullptr;
   FileNames names_;
@@ -449,14 +489,74 @@ class SiteBuilder {
   bool failed_ = false;
 };
 
+// Whether `text` is UTF-8 without control characters; `lines` allows line feeds and tabs.
+bool IsPlainUtf8(std::string_view text, bool lines) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t ch = text::DecodeUtf8(text, at);
+    const bool spacing = lines && (ch == U'\n' || ch == U'\t');
+    if (ch == 0xFFFFFFFF || (ch < 0x20 && !spacing) || ch == 0x7F) return false;
+  }
+  return true;
+}
+
+// The colophon file's paragraphs (empty lines between them), their lines joined by '\n';
+// nothing, with the reason, when it cannot be read or is no UTF-8 text.
+std::optional<std::vector<std::string>> ReadColophon(const std::filesystem::path& file,
+                                                     std::string& error) {
+  const auto data = ReadWholeFile(file, error);
+  if (!data) return std::nullopt;
+  if (data->size() > kMaxColophonBytes) {
+    error = "longer than " + std::to_string(kMaxColophonBytes) + " bytes";
+    return std::nullopt;
+  }
+  std::string text(data->begin(), data->end());
+  std::erase(text, '\r');
+  if (!IsPlainUtf8(text, true)) {
+    error = "not UTF-8 text (or it holds control characters)";
+    return std::nullopt;
+  }
+  std::vector<std::string> paragraphs;
+  std::string paragraph;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    const std::size_t last = line.find_last_not_of(" \t");
+    line.erase(last == std::string::npos ? 0 : last + 1);
+    if (line.empty()) {
+      if (!paragraph.empty()) paragraphs.push_back(std::move(paragraph));
+      paragraph.clear();
+    } else {
+      paragraph += (paragraph.empty() ? "" : "\n") + line;
+    }
+    from = end + 1;
+  }
+  if (!paragraph.empty()) paragraphs.push_back(std::move(paragraph));
+  return paragraphs;
+}
+
 }  // namespace
+
+bool IsSiteDate(const std::string& date) {
+  return !date.empty() && date.size() <= kMaxDateBytes && IsPlainUtf8(date, false);
+}
 
 int Site(const std::filesystem::path& archivePath, const std::filesystem::path& folderPath,
          const SiteOptions& options, std::ostream& out, std::ostream& err) {
   // The tool's own checks first: a file that is no archive gets its reason, not a reader's end.
   if (!LoadArchive(archivePath, err)) return kExitProblem;
-  IssueFolder issue;
   std::string error;
+  std::vector<std::string> colophon;
+  if (options.colophon) {
+    auto read = ReadColophon(*options.colophon, error);
+    if (!read) {
+      err << "vx11pack: " << options.colophon->generic_string() << ": " << error << '\n';
+      return kExitProblem;
+    }
+    colophon = std::move(*read);
+  }
+  IssueFolder issue;
   if (!issue.Prepare(archivePath, error)) {
     err << "vx11pack: " << archivePath.generic_string() << ": " << error << '\n';
     return kExitProblem;
@@ -471,7 +571,7 @@ int Site(const std::filesystem::path& archivePath, const std::filesystem::path& 
     err << "vx11pack: cannot use " << folderPath.generic_string() << ": " << error << '\n';
     return kExitProblem;
   }
-  SiteBuilder builder(*reader, options, err);
+  SiteBuilder builder(*reader, options, std::move(colophon), err);
   const bool ok = builder.Build(folder);
   if (folder.KeptCount() > 0) err << KeptFilesLine(folderPath, folder.KeptCount()) << '\n';
   out << "site " << folderPath.generic_string() << '\n';

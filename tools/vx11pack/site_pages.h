@@ -44,6 +44,17 @@ std::string DescriptionOf(const std::vector<Bytes>& lines, std::size_t limit = 1
 // Whether an article's line tells the reader to press K (or click «Kép») for its picture.
 bool TellsToPressK(const Bytes& line);
 
+// The article's own words about its picture: in a paragraph of its text, the sentence before
+// the one telling to press K, from after its colon; an exclamation only announces. Empty when
+// the article says nothing more of it. At most `limit` characters, cut at a word with "…".
+std::string PictureWordsOf(const std::vector<Bytes>& lines, std::size_t limit = 160);
+
+// A page of the reader: what PgDn turns.
+inline constexpr std::size_t kOpeningLines = 20;
+// The lines that open an article on the cover: from its first line that is not empty, at most
+// `most`, ending at the last empty line after words among them, so that no paragraph is cut.
+std::vector<Bytes> OpeningOf(const std::vector<Bytes>& lines, std::size_t most = kOpeningLines);
+
 // The frame every page shares: language, character set, viewport, title, description, preview
 // tags, icon and style sheet, the header with the way back to the contents, to the search and
 // (when beside it) to the reader.
@@ -72,10 +83,21 @@ struct PictureView {
 };
 std::string PictureHtml(const PictureView& view);
 
+// The index's cover: what of it the issue and the command line give.
+struct CoverView {
+  std::optional<PictureImage> logo;
+  std::optional<std::string> date;  // UTF-8, as given
+  std::vector<Bytes> introduction;  // the opening lines of the introduction article
+  const settings::ColourScheme* scheme = nullptr;
+  std::optional<PageLink> introductionPage;  // the whole introduction
+  std::vector<std::string> colophon;         // UTF-8 paragraphs, their lines split by '\n'
+};
+
 // `tree` is the contents' nested list, ready made; `readerLink` the interactive reader's
 // address when it is deployed beside the site.
 std::string IndexHtml(const std::string& tree, const std::optional<std::string>& readerLink,
-                      const std::string& issueName = kIssueName, const PageMeta& meta = {});
+                      const std::string& issueName = kIssueName, const PageMeta& meta = {},
+                      const CoverView& cover = {});
 
 std::string SearchHtml(const std::string& issueName = kIssueName, const PageMeta& meta = {});
 

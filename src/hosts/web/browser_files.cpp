@@ -1,18 +1,19 @@
 // Watching the settings, bookmark and printout files of the in-memory file system.
 #include "hosts/web/browser_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include "platform/safe_create.h"
 
 namespace web {
 
 namespace {
 
+// The file's bytes, none when it cannot be read. Not through a stream: the page's program then
+// links none of the streams' locale machinery (a third of its WebAssembly).
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return platform::ReadPlainFile(AT_FDCWD, path.c_str()).value_or(std::vector<std::uint8_t>{});
 }
 
 }  // namespace

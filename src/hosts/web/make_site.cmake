@@ -1,9 +1,12 @@
 # Makes the site from the built program and the page (cmake -P): the program, the page's script
-# and the issue named by their content (NAME.HASH.EXT), index.html and the service worker told
-# those names, and a .gz and (with brotli) a .br copy beside every file a server may compress.
-# Inputs: SOURCE_DIR, PROGRAM_DIR, ISSUE (may be empty), OUTPUT_DIR, BROTLI (may be empty),
+# (its modules in one file) and the issue named by their content (NAME.HASH.EXT) with a copy of
+# the issue's directory, index.html and the service worker told those names, and a .gz and
+# (with brotli) a .br copy beside every file a server may compress.
+# Inputs: SOURCE_DIR, PROGRAM_DIR, ISSUE (may be empty), OUTPUT_DIR, BROTLI and ZOPFLI (each
+# may be empty; without zopfli gzip makes the .gz copies),
 # PAGE_MODULES (the page's modules in page/, in their order, separated by commas), NATIVE (the
-# native vx11, whose headless host shows the start-up prompts; may be empty).
+# native vx11, whose headless host shows the start-up prompts; may be empty), DIRECTORY_BYTES
+# (how much of the issue's start its directory copy holds).
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
 # Earlier versions' files go: the folder holds one version.
@@ -32,27 +35,34 @@ set(WASM_SIZE ${OUT_SIZE})
 hashed_copy(${PROGRAM_DIR}/vx11.js vx11 js)
 set(PROGRAM_NAME ${OUT_NAME})
 set(PROGRAM_SIZE ${OUT_SIZE})
+# The page's script: its modules in their order, in one file (one request, one compressed copy).
 string(REPLACE "," ";" PAGE_MODULES "${PAGE_MODULES}")
-set(PAGE_NAMES "")
-set(PAGE_SCRIPTS "")
-set(PAGE_JSON "")
+set(PAGE_BUNDLE ${OUTPUT_DIR}.page.js)
+file(WRITE ${PAGE_BUNDLE} "")
 foreach(module IN LISTS PAGE_MODULES)
-  hashed_copy(${SOURCE_DIR}/page/${module}.js page_${module} js)
-  string(APPEND PAGE_NAMES "${OUT_NAME}")
-  string(APPEND PAGE_SCRIPTS "<script src=\"${OUT_NAME}\"></script>\n")
-  if(PAGE_JSON)
-    string(APPEND PAGE_JSON ",")
-  endif()
-  string(APPEND PAGE_JSON "\"${OUT_NAME}\"")
+  file(READ ${SOURCE_DIR}/page/${module}.js text)
+  file(APPEND ${PAGE_BUNDLE} "// page/${module}.js\n${text}\n")
 endforeach()
+hashed_copy(${PAGE_BUNDLE} page js)
+file(REMOVE ${PAGE_BUNDLE})
+set(PAGE_NAME ${OUT_NAME})
 hashed_copy(${SOURCE_DIR}/icon.svg icon svg)
 set(ICON_NAME ${OUT_NAME})
 set(ISSUE_NAME "")
 set(ISSUE_SIZE 0)
+set(DIRECTORY_NAME "")
 if(ISSUE AND EXISTS ${ISSUE})
   hashed_copy(${ISSUE} VX11 DAT)
   set(ISSUE_NAME ${OUT_NAME})
   set(ISSUE_SIZE ${OUT_SIZE})
+  # The issue's first bytes (its header and directory) as VX11.HASH.dir, for a server that may
+  # send no ranges: the start needs them, not the whole issue.
+  string(REGEX REPLACE "DAT$" "dir" DIRECTORY_NAME ${ISSUE_NAME})
+  execute_process(COMMAND head -c ${DIRECTORY_BYTES} ${ISSUE}
+                  OUTPUT_FILE ${OUTPUT_DIR}/${DIRECTORY_NAME} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "the issue's directory could not be copied")
+  endif()
 endif()
 
 # The start-up prompts as the program asks them, for the page to show before the program runs:
@@ -109,14 +119,13 @@ endif()
 
 # The version is the names together: a new one of any file is a new version.
 string(SHA256 VERSION
-       "${WASM_NAME}${PROGRAM_NAME}${PAGE_NAMES}${ICON_NAME}${ISSUE_NAME}${QUESTIONS_JSON}")
+       "${WASM_NAME}${PROGRAM_NAME}${PAGE_NAME}${ICON_NAME}${ISSUE_NAME}${QUESTIONS_JSON}")
 string(SUBSTRING ${VERSION} 0 12 VERSION)
-set(FILES_JSON "{\"version\":\"${VERSION}\",\"pages\":[${PAGE_JSON}],\"program\":\"${PROGRAM_NAME}\",\"programSize\":${PROGRAM_SIZE},\"wasm\":\"${WASM_NAME}\",\"wasmSize\":${WASM_SIZE},\"issue\":\"${ISSUE_NAME}\",\"issueSize\":${ISSUE_SIZE},\"icon\":\"${ICON_NAME}\"}")
+set(FILES_JSON "{\"version\":\"${VERSION}\",\"page\":\"${PAGE_NAME}\",\"program\":\"${PROGRAM_NAME}\",\"programSize\":${PROGRAM_SIZE},\"wasm\":\"${WASM_NAME}\",\"wasmSize\":${WASM_SIZE},\"issue\":\"${ISSUE_NAME}\",\"issueSize\":${ISSUE_SIZE},\"directory\":\"${DIRECTORY_NAME}\",\"directoryBytes\":${DIRECTORY_BYTES},\"icon\":\"${ICON_NAME}\"}")
 
 foreach(name IN ITEMS index.html service_worker.js manifest.webmanifest)
   file(READ ${SOURCE_DIR}/${name} text)
   string(REPLACE "@VX11_FILES@" "${FILES_JSON}" text "${text}")
-  string(REPLACE "@VX11_PAGE_SCRIPTS@" "${PAGE_SCRIPTS}" text "${text}")
   string(REPLACE "@VX11_QUESTIONS@" "${QUESTIONS_JSON}" text "${text}")
   string(REPLACE "@VX11_FIRST_QUESTION@" "${QUESTIONS_HTML}" text "${text}")
   string(REPLACE "@VX11_ICON@" "${ICON_NAME}" text "${text}")
@@ -129,7 +138,12 @@ foreach(file IN LISTS SERVED)
   if(IS_DIRECTORY ${file} OR file MATCHES "\\.(gz|br)$")
     continue()
   endif()
-  execute_process(COMMAND gzip -9 -n -k -f ${file} RESULT_VARIABLE failed)
+  # zopfli packs a tenth tighter than gzip -9, in the same format.
+  if(ZOPFLI)
+    execute_process(COMMAND ${ZOPFLI} ${file} RESULT_VARIABLE failed)
+  else()
+    execute_process(COMMAND gzip -9 -n -k -f ${file} RESULT_VARIABLE failed)
+  endif()
   if(failed)
     message(FATAL_ERROR "gzip failed on ${file}")
   endif()

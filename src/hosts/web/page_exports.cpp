@@ -105,6 +105,21 @@ EMSCRIPTEN_KEEPALIVE double vx11_waiting_menu() {
   return menu.firstRow * 65536.0 + menu.rowCount * 256.0 + menu.selected;
 }
 
+// The menu waiting for a key as lines of HTML: the bar's colour as CSS and "under" where the bar
+// lies under the lit title's letters or "around" where only the blank cells take it, the heading,
+// then each title in order (in the colour scheme's classes; the HTML holds no line feed); empty
+// while no menu waits.
+EMSCRIPTEN_KEEPALIVE const char* vx11_waiting_menu_html() {
+  static std::string lines;
+  lines.clear();
+  if (web::watched == nullptr) return lines.c_str();
+  const shell::MenuHtml menu = shell::WaitingMenuHtml(*web::watched);
+  if (menu.titles.empty()) return lines.c_str();
+  lines = menu.barColour + (menu.barUnderLetters ? " under\n" : " around\n") + menu.heading;
+  for (const std::string& title : menu.titles) lines += '\n' + title;
+  return lines.c_str();
+}
+
 // The article on the screen: its table row times 65536 plus its top line; 0 while none is.
 EMSCRIPTEN_KEEPALIVE double vx11_shown_article() {
   if (web::watched == nullptr) return 0;

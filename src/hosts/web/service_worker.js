@@ -4,14 +4,14 @@
 
 const files = @VX11_FILES@;
 const cacheName = 'vx11-' + files.version;
-const kept = ['./', 'manifest.webmanifest', files.program, files.wasm, files.icon]
-                 .concat(files.pages, files.issue ? [files.issue] : []);
+const kept = ['./', 'manifest.webmanifest', files.page, files.program, files.wasm, files.icon]
+                 .concat(files.issue ? [files.issue] : []);
 
-// From a server that does not compress (the page says so), the large files come as their .gz
-// copies and are unpacked here.
+// From a server that does not compress (the page says so), the scripts, the WebAssembly and
+// the issue come as their .gz copies and are unpacked here.
 const packed = new URL(location.href).searchParams.has('gz') &&
     typeof DecompressionStream !== 'undefined';
-const large = [files.program, files.wasm, files.issue].filter(Boolean);
+const large = [files.page, files.program, files.wasm, files.issue].filter(Boolean);
 
 function typeOf(name) {
   if (name.endsWith('.js')) return 'text/javascript';

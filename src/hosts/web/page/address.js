@@ -5,7 +5,7 @@
 (() => {
   const page = pageParts.page;
   const parts = pageParts;
-  const {$, bookmarkBytes, setBookmarkBytes} = parts;
+  const {bookmarkBytes, setBookmarkBytes} = parts;
 
   // "#cikk=ROW:LINE" while an article is shown. Opening it pushes an entry, so that Back acts
   // as Esc; the top line replaces the address as it changes.
@@ -48,7 +48,7 @@
       }
       articleEntry = false;
     }
-    if (!$('reader').hidden) parts.showReaderView();
+    parts.followReaderView();
   }
 
   window.addEventListener('popstate', () => {

@@ -178,11 +178,16 @@
     onArchive = [];
   }
 
-  // The directory is fetched at once, beside the program.
+  // The directory is fetched at once, beside the program: by a range, or from a server that
+  // does not compress (and may send no ranges) as the site's copy of the issue's first bytes.
   const directory = (() => {
     if (location.protocol === 'file:' || !files.issue) return Promise.resolve();
     archiveBytes = new Uint8Array(files.issueSize);
-    return fetchPart(0, Math.min(kDirectoryBytes, files.issueSize), true).then(() => {
+    const end = Math.min(kDirectoryBytes, files.issueSize);
+    const fromCopy = () => parts.fetchWhole(files.directory).then(
+        (response) => (response.ok ? receive(response, 0) : fetchPart(0, end, true)));
+    const fetched = parts.serverCompresses || !files.directory ? fetchPart(0, end, true) : fromCopy();
+    return fetched.then(() => {
       progress.directory = kDirectoryBytes;
       showProgress();
       archiveArrived();

@@ -43,14 +43,37 @@
     const menu = document.querySelector('#bar details');
     menu.addEventListener('toggle', () => $('bar').classList.toggle('expanded', menu.open));
     $('restart').addEventListener('click', () => location.reload());
-    $('rotate-hint').addEventListener('click', () => {
-      $('rotate-hint').hidden = true;
-    });
-    const portrait = matchMedia('(orientation: portrait) and (max-width: 600px)');
-    const hint = () => {
-      $('rotate-hint').hidden = !portrait.matches;
-    };
-    portrait.addEventListener('change', hint);
-    hint();
+    connectTurnHint();
   };
+
+  // The turn hint, on a phone held upright while the 80 x 25 screen is shown (the menu list and
+  // the text view are made for upright: over them it says nothing), in the room under the screen
+  // and only where it fits there, so that it covers nothing; a tap puts it away for the visit.
+  function connectTurnHint() {
+    const hint = $('rotate-hint');
+    const portrait = matchMedia('(orientation: portrait) and (max-width: 600px)');
+    let putAway = false;
+    const follow = () => {
+      const uprightView = $('menu-list').classList.contains('shown') || !$('reader').hidden;
+      hint.hidden = putAway || !portrait.matches || uprightView;
+      if (hint.hidden) return;
+      const canvas = parts.canvas;
+      const room = $('screen').clientHeight - (canvas.offsetTop + canvas.offsetHeight);
+      hint.hidden = hint.offsetHeight > room;
+    };
+    hint.addEventListener('click', () => {
+      putAway = true;
+      follow();
+      parts.canvas.focus();
+    });
+    portrait.addEventListener('change', follow);
+    const resized = new ResizeObserver(follow);
+    resized.observe($('screen'));
+    resized.observe(parts.canvas);
+    const changed = new MutationObserver(follow);
+    changed.observe($('menu-list'), {attributes: true, attributeFilter: ['class']});
+    changed.observe($('reader'), {attributes: true, attributeFilter: ['hidden']});
+    changed.observe(parts.canvas, {attributes: true, attributeFilter: ['style']});
+    follow();
+  }
 })();

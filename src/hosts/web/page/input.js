@@ -76,11 +76,14 @@
   }
 
 
-  // Keys go to the reader unless a control of the page has the focus.
-  function isReaderTarget(target) {
+  // Keys go to the reader unless a control of the page has the focus. In the text view they
+  // scroll and select its text, but Esc closes the article as it does on the screen.
+  function isReaderTarget(event) {
+    const target = event.target;
     const control = target && target.closest &&
         target.closest('button, a, summary, details, input, #reader');
-    return !control || control === $('typing');
+    return !control || control === $('typing') ||
+        (control === $('reader') && event.key === 'Escape');
   }
 
 
@@ -94,7 +97,7 @@
         return;
       }
       // Tab and Shift+Tab reach the page's own controls, and a key on them is theirs.
-      if (event.key === 'Tab' || !isReaderTarget(event.target)) return;
+      if (event.key === 'Tab' || !isReaderTarget(event)) return;
       if (page.key(event.code, event.key, modifiersOf(event))) event.preventDefault();
     });
     const typing = $('typing');

@@ -1,4 +1,5 @@
-// The open article as HTML in the article's colours: selectable, copyable and printable.
+// The open article as HTML in the article's colours (selectable, copyable and printable), and the
+// scheme's classes it and the menu list are drawn in.
 'use strict';
 
 (() => {
@@ -6,15 +7,26 @@
   const parts = pageParts;
   const {$} = parts;
 
+  // The scheme's classes for the text view and the menu list, with the higher contrast where
+  // the visitor chose it; worked out again only when the scheme or the choice changed.
+  let appliedSheet = '';
+  function applySchemeSheet() {
+    const plain = Module.UTF8ToString(Module._vx11_scheme_css());
+    const wanted = contrastWanted();
+    const key = (wanted ? 'contrast\n' : 'plain\n') + plain;
+    if (key === appliedSheet) return;
+    appliedSheet = key;
+    $('scheme').textContent = wanted ? vx11WithContrast(plain) : plain;
+  }
+
   function showReaderView() {
     const view = $('reader');
     const html = page.articleHtml();
+    applySchemeSheet();
     if (!html) {
       view.innerHTML = '<p class="empty">Nincs nyitott cikk.</p>';
       return;
     }
-    const sheet = Module.UTF8ToString(Module._vx11_scheme_css());
-    $('scheme').textContent = contrastWanted() ? vx11WithContrast(sheet) : sheet;
     view.innerHTML = html;
     // On a narrow screen the lines wrap: at 80 columns they would not be readable there.
     const wrap = narrow.matches;
@@ -46,13 +58,32 @@
     if (page.running) showReaderView();
   }
 
-  function toggleReaderView() {
+  // The "Szöveg" button turns the text view on and off. While it is on, the text view lies over
+  // the screen whenever an article is open; with none (the menu after Esc or Back, the logo) it
+  // gives way to the screen or the menu list, and the next article opens in it again.
+  let wanted = false;
+  function followReaderView() {
     const view = $('reader');
-    view.hidden = !view.hidden;
-    $('reader-button').setAttribute('aria-pressed', String(!view.hidden));
-    if (!view.hidden) {
+    const shown = wanted && Boolean(page.shownArticle());
+    const hadFocus = view.contains(document.activeElement);
+    if (shown) {
+      const coming = view.hidden;
+      view.hidden = false;
       showReaderView();
-      view.focus();
+      // Coming back by itself it takes the keys from the screen, as the button gives them.
+      if (coming && [parts.canvas, document.body].includes(document.activeElement)) view.focus();
+    } else if (!view.hidden) {
+      view.hidden = true;
+      if (hadFocus) parts.canvas.focus();  // the menu's keys are the reader's again
+    }
+  }
+
+  function toggleReaderView() {
+    wanted = !wanted;
+    $('reader-button').setAttribute('aria-pressed', String(wanted));
+    followReaderView();
+    if (wanted && !$('reader').hidden) {
+      $('reader').focus();
     } else {
       parts.canvas.focus();
     }
@@ -62,9 +93,11 @@
   window.addEventListener('beforeprint', () => page.running && showReaderView());
 
   parts.showReaderView = showReaderView;
+  parts.applySchemeSheet = applySchemeSheet;
   parts.connectContrast = () => {
     $('contrast').setAttribute('aria-pressed', String(contrastWanted()));
     $('contrast').addEventListener('click', toggleContrast);
   };
   parts.toggleReaderView = toggleReaderView;
+  parts.followReaderView = followReaderView;
 })();

@@ -1,6 +1,6 @@
 // The screen as text for screen readers: the whole page in a copy, the lines that changed in
 // a live region, a menu as a list box whose active option is the lit row, after every settled
-// screen (which the address and the storage follow too).
+// screen (which the address, the storage and the menu list follow too).
 'use strict';
 
 (() => {
@@ -38,40 +38,25 @@
 
   // While a menu waits for a key the screen is a list box of its titles, and the lit one is its
   // active option, so a screen reader says the row the bar moves to; otherwise it is a picture
-  // of the screen, named by kScreenLabel or the picture's title.
+  // of the screen, named by kScreenLabel or the picture's title. The options are the rows of
+  // the menu list (menu_list.js), which a phone held upright shows over the screen.
   const kMenuLabel = 'Menü; a kiemelt sor a kiválasztott';
   const kOptionId = 'menu-option-';
-  function showMenu(menu, text, screenName) {
+  parts.kOptionId = kOptionId;
+  function showMenu(menu, screenName) {
     const canvas = $('display');
-    const options = $('menu-options');
+    parts.followMenuList(menu);
     if (!menu) {
-      options.replaceChildren();
       canvas.setAttribute('role', 'img');
       canvas.removeAttribute('aria-owns');
       canvas.removeAttribute('aria-activedescendant');
       canvas.setAttribute('aria-label', screenName);
       return;
     }
-    const lines = text.split('\n');
-    const titles = [];
-    for (let i = 0; i < menu.rowCount; ++i) {
-      titles.push(readableLine(lines[menu.firstRow - 1 + i] || '') || '–');
-    }
-    const current = [...options.children].map((option) => option.textContent);
-    if (current.join('\n') !== titles.join('\n')) {
-      options.replaceChildren(...titles.map((title, i) => {
-        const option = document.createElement('div');
-        option.id = kOptionId + (i + 1);
-        option.setAttribute('role', 'option');
-        option.textContent = title;
-        return option;
-      }));
-    }
-    [...options.children].forEach((option, i) =>
-      option.setAttribute('aria-selected', String(i + 1 === menu.selected)));
+    const ids = [...Array(menu.rowCount)].map((unused, i) => kOptionId + (i + 1));
     canvas.setAttribute('role', 'listbox');
     canvas.setAttribute('aria-label', kMenuLabel);
-    canvas.setAttribute('aria-owns', titles.map((title, i) => kOptionId + (i + 1)).join(' '));
+    canvas.setAttribute('aria-owns', ids.join(' '));
     canvas.setAttribute('aria-activedescendant', kOptionId + menu.selected);
   }
 
@@ -97,7 +82,7 @@
       spokenLines = lines;
       $('spoken').textContent = changed.join('\n');
     }
-    showMenu(parts.graphicsMode() ? null : page.waitingMenu(), text,
+    showMenu(parts.graphicsMode() ? null : page.waitingMenu(),
         parts.graphicsMode() ? readable : kScreenLabel);
     parts.followArticle();
     parts.rememberAnswers();

@@ -57,7 +57,11 @@
     wakeUp = resume;
     wakeAt = performance.now() + delayMs;
     sleepingFor = wakeAlso;
-    if (wakeAlso !== 1) parts.settled();
+    if (wakeAlso !== 1) {
+      parts.settled();
+    } else {
+      parts.followFrame();
+    }
     schedule();
   };
 

@@ -58,18 +58,10 @@
     showMessage(lines + 'A program véget ért. Enter: újraindítás.');
   };
 
-  // The program's script and its WebAssembly, both asked for as the page starts (compressed
-  // where the server does not compress) so that they arrive side by side; the WebAssembly is
-  // fetched here so that its progress shows.
-  const online = location.protocol !== 'file:';
-  const programScript = online && !parts.serverCompresses && files.program ?
-      parts.fetchWhole(files.program).then((response) => {
-        if (!response.ok) throw new Error(response.status);
-        return response.blob();
-      }).then((blob) => URL.createObjectURL(new Blob([blob], {type: 'text/javascript'})),
-              () => files.program) :
-      Promise.resolve(files.program || 'vx11.js');
-  const wasmResponse = online ? parts.fetchWhole(files.wasm || 'vx11.wasm') : null;
+  // The program's script and its WebAssembly, asked for beside the page's script (index.html);
+  // the WebAssembly is read here so that its progress shows.
+  const programScript = window.VX11_LOAD.program;
+  const wasmResponse = window.VX11_LOAD.wasm;
 
   function loadProgram() {
     programScript.then((address) => {

@@ -27,7 +27,7 @@ const pageParts = (() => {
     storagePrefix,
     answersKey: storagePrefix + 'answers',
     // The archive's header and directory: the magic, the count and at most 100 records.
-    kDirectoryBytes: 4096,
+    kDirectoryBytes: (window.VX11_FILES || {}).directoryBytes || 0,
     $: (id) => document.getElementById(id),
   };
 })();
@@ -37,26 +37,10 @@ const pageParts = (() => {
   const parts = pageParts;
   const {$, files, kDirectoryBytes} = parts;
 
-  // Whether the server compresses what it sends, as the page's own response tells (its bytes
-  // on the wire against its size). A page from the offline copy or the browser's cache counts
-  // as from a server that does: the files are fetched by their own names.
-  parts.serverCompresses = (() => {
-    const [entry] = performance.getEntriesByType('navigation');
-    if (!entry || !entry.encodedBodySize || (navigator.serviceWorker || {}).controller) {
-      return true;
-    }
-    return entry.encodedBodySize < entry.decodedBodySize;
-  })();
-
-  // A whole file as its bytes: from a server that does not compress, its .gz copy, unpacked
-  // here (unless the server said it was gzip-encoded, which the browser has undone).
-  parts.fetchWhole = async (name) => {
-    if (parts.serverCompresses || typeof DecompressionStream === 'undefined') return fetch(name);
-    const packed = await fetch(name + '.gz');
-    if (!packed.ok) return fetch(name);
-    if (/gzip/i.test(packed.headers.get('Content-Encoding') || '')) return packed;
-    return new Response(packed.body.pipeThrough(new DecompressionStream('gzip')));
-  };
+  // Whether the server compresses what it sends, and a whole file as its bytes (from a server
+  // that does not compress, its .gz copy unpacked), as index.html found and fetches them.
+  parts.serverCompresses = window.VX11_LOAD.compresses;
+  parts.fetchWhole = window.VX11_LOAD.fetchWhole;
 
   parts.notice = (text) => {
     page.notices.push(text);

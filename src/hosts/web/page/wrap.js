@@ -1,6 +1,6 @@
 // Article lines for a narrow screen, shared by the page's text view and the site: lines that
-// belong together joined into paragraphs, lines drawn with frames, blocks or columns kept as
-// preformatted blocks that scroll sideways, spaced-out titles read as words.
+// belong together joined into paragraphs, lines drawn with frames, blocks, columns or a repeated
+// symbol kept as preformatted blocks that scroll sideways, spaced-out titles read as words.
 'use strict';
 
 // `lines` is one array of nodes (coloured spans and text) a line; the result is a <div
@@ -10,6 +10,17 @@ function vx11WrapLines(lines) {
   const kColumns = /\S {3,}\S/;
   const kCentred = /^ {8,}\S/;
   const kSpacedOut = /^\S( {1,2}\S){3,}$/;
+  // A line drawn with one repeated symbol, a character that is no letter, digit or space: a rule
+  // ("~~~~", "-----", a title between two), where a run of at least four of it makes up more than
+  // half of the line's characters other than spaces; or a row of a table whose columns a leader
+  // joins ("Zene ........ DJ Floppy"), a run of at least eight. "- Gyere! - mondta..." is text.
+  const kSymbolRun = /([^\p{L}\p{N}\s])\1{3,}/gu;
+  const kLeaderRun = 8;
+  const drawnWithSymbol = (text) => {
+    const characters = [...text.replace(/\s+/g, '')];
+    return [...text.matchAll(kSymbolRun)].some(([run, symbol]) => run.length >= kLeaderRun ||
+        characters.filter((character) => character === symbol).length * 2 > characters.length);
+  };
   const out = document.createElement('div');
   out.className = 'wrapped';
   let paragraph = null;
@@ -24,7 +35,7 @@ function vx11WrapLines(lines) {
       paragraph = block = null;
       continue;
     }
-    if (kDrawn.test(text) || kColumns.test(text.trim())) {
+    if (kDrawn.test(text) || kColumns.test(text.trim()) || drawnWithSymbol(text)) {
       paragraph = null;
       if (!block) {
         block = document.createElement('pre');
