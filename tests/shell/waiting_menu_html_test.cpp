@@ -21,6 +21,7 @@ std::string WithoutTags(const std::string& html) {
 
 std::vector<std::string> Texts(const std::vector<std::string>& html) {
   std::vector<std::string> texts;
+  texts.reserve(html.size());
   for (const std::string& line : html) texts.push_back(WithoutTags(line));
   return texts;
 }

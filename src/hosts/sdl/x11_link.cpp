@@ -16,6 +16,11 @@ namespace sdl {
 
 #ifdef VX11_HAVE_X11
 
+namespace {
+Display* Connection(void* display) { return static_cast<Display*>(display); }
+GC Context(void* gc) { return static_cast<GC>(gc); }
+}  // namespace
+
 std::unique_ptr<X11Link> X11Link::For(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -26,13 +31,14 @@ std::unique_ptr<X11Link> X11Link::For(SDL_Window* window) {
   if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
     return nullptr;
   }
+  GC gc = XCreateGC(info.info.x11.display, info.info.x11.window, 0, nullptr);
+  if (!gc) return nullptr;
   std::unique_ptr<X11Link> link(new X11Link());
   link->display_ = info.info.x11.display;
   link->window_ = info.info.x11.window;
+  link->gc_ = gc;
   link->visual_ = attributes.visual;
   link->depth_ = attributes.depth;
-  link->gc_ = XCreateGC(link->display_, link->window_, 0, nullptr);
-  if (!link->gc_) return nullptr;
   sigset_t held;
   sigemptyset(&held);
   sigaddset(&held, SIGINT);
@@ -42,7 +48,7 @@ std::unique_ptr<X11Link> X11Link::For(SDL_Window* window) {
 }
 
 X11Link::~X11Link() {
-  if (gc_) XFreeGC(display_, gc_);
+  if (gc_) XFreeGC(Connection(display_), Context(gc_));
   pthread_sigmask(SIG_SETMASK, &sleepMask_, nullptr);
 }
 
@@ -54,15 +60,15 @@ bool X11Link::Put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
     return false;
   }
   XImage* image =
-      XCreateImage(display_, visual, static_cast<unsigned>(depth_), ZPixmap, 0,
+      XCreateImage(Connection(display_), visual, static_cast<unsigned>(depth_), ZPixmap, 0,
                    static_cast<char*>(surface->pixels), static_cast<unsigned>(surface->w),
                    static_cast<unsigned>(surface->h), 32, surface->pitch);
   if (!image) return false;
   const bool same = image->bits_per_pixel == format->BitsPerPixel;
   if (same) {
     for (const SDL_Rect& r : rects) {
-      XPutImage(display_, window_, gc_, image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                static_cast<unsigned>(r.h));
+      XPutImage(Connection(display_), window_, Context(gc_), image, r.x, r.y, r.x, r.y,
+                static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
     }
   }
   image->data = nullptr;  // the surface's own pixels
@@ -71,9 +77,10 @@ bool X11Link::Put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
 }
 
 X11Link::Woken X11Link::Sleep(int timeoutMs) {
-  if (XEventsQueued(display_, QueuedAlready) > 0) return Woken::Something;
-  XFlush(display_);
-  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+  Display* display = Connection(display_);
+  if (XEventsQueued(display, QueuedAlready) > 0) return Woken::Something;
+  XFlush(display);
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
   timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1'000'000};
   const int ready = ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &limit, &sleepMask_);
   return ready == 0 ? Woken::TimeCame : Woken::Something;  // a signal or an error: SDL looks

@@ -8,9 +8,6 @@
 #include <memory>
 #include <vector>
 
-struct _XDisplay;
-struct _XGC;
-
 namespace sdl {
 
 class X11Link {
@@ -35,9 +32,10 @@ class X11Link {
  private:
   X11Link() = default;
 
-  _XDisplay* display_ = nullptr;
+  // Xlib's own types, kept out of this header with the macros that come with them.
+  void* display_ = nullptr;  // Display
   unsigned long window_ = 0;
-  _XGC* gc_ = nullptr;
+  void* gc_ = nullptr;      // GC
   void* visual_ = nullptr;  // the window's Visual
   int depth_ = 0;
   sigset_t sleepMask_{};  // the thread's signal mask before the link held two back
