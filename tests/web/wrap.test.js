@@ -48,6 +48,9 @@ const kCases = [
   {name: 'a spaced-out title reads as its words',
    lines: ['                   K I B E R  B O L T'],
    wanted: [['title', 'KIBER BOLT']]},
+  {name: 'words three spaces apart are still a spaced-out title, not columns, between its rules',
+   lines: [`   ${kRule}`, '                 H A J Ó S   K A L A N D O K', `   ${kRule}`],
+   wanted: [['pre', kRule], ['title', 'HAJÓS KALANDOK'], ['pre', kRule]]},
 ];
 
 test('wrap.js: paragraphs, blocks, rules of one repeated symbol and titles', async () => {

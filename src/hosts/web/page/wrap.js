@@ -9,7 +9,8 @@ function vx11WrapLines(lines) {
   const kDrawn = /[\u2500-\u259f]/;
   const kColumns = /\S {3,}\S/;
   const kCentred = /^ {8,}\S/;
-  const kSpacedOut = /^\S( {1,2}\S){3,}$/;
+  // Single letters a space apart, the words two or three spaces apart.
+  const kSpacedOut = /^\S( {1,3}\S){3,}$/;
   // A line drawn with one repeated symbol, a character that is no letter, digit or space: a rule
   // ("~~~~", "-----", a title between two), where a run of at least four of it makes up more than
   // half of the line's characters other than spaces; or a row of a table whose columns a leader
@@ -35,7 +36,8 @@ function vx11WrapLines(lines) {
       paragraph = block = null;
       continue;
     }
-    if (kDrawn.test(text) || kColumns.test(text.trim()) || drawnWithSymbol(text)) {
+    const spacedOut = kSpacedOut.test(text.trim());
+    if (!spacedOut && (kDrawn.test(text) || kColumns.test(text.trim()) || drawnWithSymbol(text))) {
       paragraph = null;
       if (!block) {
         block = document.createElement('pre');
@@ -49,7 +51,7 @@ function vx11WrapLines(lines) {
     }
     block = null;
     const trimmed = text.trim();
-    if (kSpacedOut.test(trimmed)) {
+    if (spacedOut) {
       // "K I B E R  B O L T": the letters of each word together, the words apart.
       const words = trimmed.split(/ {2,}/).map((word) => word.replace(/ /g, ''));
       const title = document.createElement('p');
