@@ -276,14 +276,22 @@ TEST_F(SdlWindowEndToEnd, AScreenshotIsNeverWrittenThroughALink) {
   fs::create_symlink(logs.File("precious-a"), issue.Path() / "vx11-0001.png.part");
   fs::create_symlink(logs.File("precious-b"), issue.Path() / "vx11-0002.png");
 
+  // The program and its window module where the made-up user can reach them, whatever the
+  // folders above the build allow.
+  testsupport::TempFolder programs;
+  ASSERT_EQ(::chmod(programs.Path().c_str(), 0755), 0);
+  fs::copy_file(VX11_BINARY, programs.Path() / "vx11");
+  fs::copy_file(VX11_WINDOW_MODULE, programs.Path() / fs::path(VX11_WINDOW_MODULE).filename());
+
   PrivateXvfb x(*xvfb_, logs.Path());
   display_ = x.Display();
   ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
-  Child reader({setpriv->string(), "--reuid=" + user, "--regid=" + user, "--clear-groups",
-                VX11_BINARY, "--frontend=sdl", "--dir=" + issue.Path().string()},
-               {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
-                "XDG_STATE_HOME=" + issue.File("state")},
-               issue.Path(), issue.Path() / "reader.log");
+  Child reader(
+      {setpriv->string(), "--reuid=" + user, "--regid=" + user, "--clear-groups",
+       (programs.Path() / "vx11").string(), "--frontend=sdl", "--dir=" + issue.Path().string()},
+      {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+       "XDG_STATE_HOME=" + issue.File("state")},
+      issue.Path(), issue.Path() / "reader.log");
   ASSERT_TRUE(reader.Started());
   std::string window;
   ASSERT_TRUE(WaitUntil([&] {
