@@ -120,6 +120,34 @@ test('a phone held upright: with the text view on, Esc and Back bring the menu l
        }, kPhone);
      });
 
+test('the text view gives way to the article\'s picture (K typed in it) and comes back after it',
+     async () => {
+       await withBrowser(async ({page}) => {
+         // The ship story's picture comes with K (table row 70) on the VGA.
+         await page.goto(server.url + '?arg=s&arg=v&arg=1#cikk=70:1');
+         await waitForScreen(page, 'Hajós kalandok');
+         await page.click('#reader-button');
+         let seen = await textView(page, true);
+         assert.equal(seen.focus, 'reader');
+         // K in the text view is the reader's, as on the screen; the picture is not hidden.
+         await page.keyboard.press('k');
+         await page.waitForFunction(
+             () => document.getElementById('text-copy').textContent.startsWith('Kép: '));
+         seen = await textView(page, false);
+         assert.deepEqual([seen.pressed, seen.atMiddle, seen.focus], [true, 'display', 'display']);
+         // A key ends the picture: the article is back in the text view, which has the keys.
+         await page.keyboard.press('Enter');
+         seen = await textView(page, true);
+         assert.match(seen.text, /Szárnyas Bájt utolsó útja/);
+         assert.deepEqual([seen.atMiddle, seen.focus], ['reader', 'reader']);
+         // The arrows still scroll the view, not the reader's page.
+         const top = await page.evaluate(() => document.getElementById('text-copy').textContent);
+         await page.keyboard.press('ArrowDown');
+         assert.equal(await page.evaluate(() => document.getElementById('text-copy').textContent),
+                      top);
+       });
+     });
+
 test('a phone held upright: a rule of one repeated symbol stays a drawn line, and nothing runs past the view',
      async () => {
        await withBrowser(async ({page}) => {

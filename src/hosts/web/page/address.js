@@ -48,7 +48,6 @@
       }
       articleEntry = false;
     }
-    parts.followReaderView();
   }
 
   window.addEventListener('popstate', () => {

@@ -76,14 +76,21 @@
   }
 
 
-  // Keys go to the reader unless a control of the page has the focus. In the text view they
-  // scroll and select its text, but Esc closes the article as it does on the screen.
+  // Keys go to the reader unless a control of the page has the focus. In the text view the
+  // arrows, pages and Space scroll and select its text and Ctrl's keys are the browser's, but
+  // Esc closes the article and the other keys (K for the picture, F1, F3) are the reader's, as
+  // on the screen.
+  function isTextViewKey(event) {
+    if (event.ctrlKey || event.metaKey || event.altKey) return true;
+    return event.key === ' ' || event.key.startsWith('Arrow') || event.key.startsWith('Page') ||
+        event.key === 'Home' || event.key === 'End' || event.key === 'Shift';
+  }
   function isReaderTarget(event) {
     const target = event.target;
     const control = target && target.closest &&
         target.closest('button, a, summary, details, input, #reader');
     return !control || control === $('typing') ||
-        (control === $('reader') && event.key === 'Escape');
+        (control === $('reader') && !isTextViewKey(event));
   }
 
 

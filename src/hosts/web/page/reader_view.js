@@ -19,17 +19,23 @@
     $('scheme').textContent = wanted ? vx11WithContrast(plain) : plain;
   }
 
+  // What the view holds, so that a screen that changed nothing in the article keeps the view's
+  // scrolling and selection.
+  let shownHtml = null;
   function showReaderView() {
     const view = $('reader');
     const html = page.articleHtml();
+    const wrap = narrow.matches;
     applySchemeSheet();
+    const key = (wrap ? 'narrow\n' : 'wide\n') + html;
+    if (key === shownHtml) return;
+    shownHtml = key;
     if (!html) {
       view.innerHTML = '<p class="empty">Nincs nyitott cikk.</p>';
       return;
     }
     view.innerHTML = html;
     // On a narrow screen the lines wrap: at 80 columns they would not be readable there.
-    const wrap = narrow.matches;
     view.classList.toggle('narrow', wrap);
     if (wrap) {
       const lines = [...view.querySelectorAll('p')].map((line) => [...line.childNodes]);
@@ -59,12 +65,13 @@
   }
 
   // The "Szöveg" button turns the text view on and off. While it is on, the text view lies over
-  // the screen whenever an article is open; with none (the menu after Esc or Back, the logo) it
-  // gives way to the screen or the menu list, and the next article opens in it again.
+  // the screen whenever an article is open; with none (the menu after Esc or Back, the logo) or
+  // while the article's picture is up, it gives way to the screen or the menu list, and the
+  // article (the same after its picture, or the next) opens in it again.
   let wanted = false;
   function followReaderView() {
     const view = $('reader');
-    const shown = wanted && Boolean(page.shownArticle());
+    const shown = wanted && Boolean(page.shownArticle()) && !parts.graphicsMode();
     const hadFocus = view.contains(document.activeElement);
     if (shown) {
       const coming = view.hidden;

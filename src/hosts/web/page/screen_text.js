@@ -85,6 +85,7 @@
     showMenu(parts.graphicsMode() ? null : page.waitingMenu(),
         parts.graphicsMode() ? readable : kScreenLabel);
     parts.followArticle();
+    parts.followReaderView();  // a picture over the article, or the article after it
     parts.rememberAnswers();
     parts.deepLink.tryOpen();
   }
