@@ -166,10 +166,20 @@ install: run-deps
 	cmake --install build/install
 
 # The issue as a static site in SITE_DIR; a built web page (make web) goes beside it as
-# olvaso/, and the contents link to it. The cover's date is the one the introduction is signed
-# with; the colophon is issue/colophon.txt.
+# olvaso/, and the contents link to it. The page's copy is told the site's map (its meta
+# "vx11-site", its compressed copies made again), so that it links back. The cover's date is
+# the one the introduction is signed with; the colophon is issue/colophon.txt.
 SITE_DIR ?= build/site
 SITE_READER := $(if $(wildcard $(WEB_DIR)/index.html),olvaso/index.html)
+SITE_READER_PAGE = $(SITE_DIR)/olvaso/index.html
+SITE_MAP_META = <meta name="vx11-site" content="../oldalak.json">
+define site_reader_copy
+	cp -r $(WEB_DIR) $(SITE_DIR)/olvaso
+	sed -i 's|<meta name="vx11-site" content="">|$(SITE_MAP_META)|' $(SITE_READER_PAGE)
+	grep -qF '$(SITE_MAP_META)' $(SITE_READER_PAGE)
+	gzip -9 -n -k -f $(SITE_READER_PAGE)
+	if [ -e $(SITE_READER_PAGE).br ]; then brotli -q 11 -f -k $(SITE_READER_PAGE); fi
+endef
 
 # Only the packer and the sample issue are built for it.
 site: deps
@@ -179,7 +189,7 @@ site: deps
 	build/release/tools/vx11pack/vx11pack site $(ISSUE_DIR)/VX11.DAT -o $(SITE_DIR) \
 	  --date="1996 kora nyara" --colophon=issue/colophon.txt \
 	  $(if $(SITE_READER),--reader=$(SITE_READER))
-	$(if $(SITE_READER),cp -r $(WEB_DIR) $(SITE_DIR)/olvaso)
+	$(if $(SITE_READER),$(site_reader_copy))
 
 # The site in Chromium: the web font, the search, the phone's width.
 site-test: site web-test-deps

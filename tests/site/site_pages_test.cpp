@@ -270,6 +270,39 @@ TEST(SitePages, DescriptionsPreviewsCanonicalAddressesTheSitemapAndTheReaderLink
   EXPECT_EQ(plain.Page("robots.txt"), "User-agent: *\nAllow: /\n");
 }
 
+// The map the reader page links back by: each article row with the page that shows it, the
+// same row the page's own link to the reader opens; only a site with a reader has it.
+TEST(SitePages, TheReaderMapNamesThePageOfEveryArticleRow) {
+  BuiltSite site;
+  sitetest::BuildSite(site, kSampleArchive, {"--reader=olvaso/index.html"});
+  ASSERT_EQ(site.run.exitCode, 0) << site.run.err;
+  const std::string map = site.Page("oldalak.json");
+  static const std::regex kShape(R"re(^\{"index":"index\.html","rows":\{(.*)\}\}\n$)re");
+  std::smatch whole;
+  ASSERT_TRUE(std::regex_match(map, whole, kShape)) << map;
+  std::map<int, std::string> rows;
+  const std::string entries = whole[1].str();
+  static const std::regex kEntry(R"re("(\d+)":"([a-z0-9-]+\.html)"(,|$))re");
+  std::size_t covered = 0;
+  for (auto it = std::sregex_iterator(entries.begin(), entries.end(), kEntry);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE(rows.emplace(std::stoi((*it)[1].str()), (*it)[2].str()).second) << (*it)[0];
+    covered += static_cast<std::size_t>((*it)[0].length());
+  }
+  EXPECT_EQ(covered, entries.size()) << "every entry is a row and a page: " << entries;
+  std::map<int, std::string> linked;
+  static const std::regex kReaderLink(R"re(href="olvaso/index\.html#cikk=(\d+):1")re");
+  for (const std::string& page : ContentsOrder(site.Page("index.html"))) {
+    std::smatch found;
+    const std::string html = site.Page(page);
+    if (std::regex_search(html, found, kReaderLink)) linked[std::stoi(found[1].str())] = page;
+  }
+  EXPECT_GT(linked.size(), 20u);
+  EXPECT_EQ(rows, linked);
+  EXPECT_EQ(rows.at(1), "bevezeto.html");  // the main menu's first row, "LOGIN"
+  EXPECT_FALSE(std::filesystem::exists(SampleSite().Dir() / "oldalak.json"));
+}
+
 TEST(SitePages, EveryLinkResolvesAndEveryFileIsReached) {
   const BuiltSite& site = SampleSite();
   std::set<std::string> reached = {"index.html"};

@@ -175,6 +175,28 @@ test('an article opens and pages with the keys and the key bar', async () => {
   });
 });
 
+// A page of its own (not copied into a site) has no site to link back to: its page menu shows
+// no such link, and it asks for nothing to find one.
+test('a page that belongs to no site shows no link to one and asks for no map', async () => {
+  await withBrowser(async ({page}) => {
+    const asked = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+    await page.goto(server.url);
+    await answerPrompts(page);
+    await openKeysArticle(page);
+    await page.click('#bar details summary');
+    assert.ok(await page.locator('#contrast').isVisible(), 'the page menu is open');
+    for (const id of ['#site-index', '#site-article']) {
+      assert.equal(await page.locator(id).isVisible(), false, id);
+    }
+    assert.equal(await page.evaluate(() => VX11.siteMap), null);
+    const unhashed = (name) => name.replace(/^\//, '').replace(/\.[0-9a-f]{12}\./, '.');
+    const known = ['', 'VX11.DAT', 'VX11.dir', 'index.html', 'page.js', 'vx11.js', 'vx11.wasm',
+                   'icon.svg', 'manifest.webmanifest', 'service_worker.js'];
+    assert.deepEqual(asked.map(unhashed).filter((name) => !known.includes(name)), []);
+  });
+});
+
 test('the key bar\'s help and search buttons: the reader\'s help over the screen, a search from a menu',
      async () => {
        await withPage(async (page) => {

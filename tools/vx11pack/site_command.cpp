@@ -117,9 +117,10 @@ class SiteBuilder {
   SiteBuilder(ReaderSession& reader, const SiteOptions& options, std::vector<std::string> colophon,
               std::ostream& err)
       : reader_(reader), options_(options), colophon_(std::move(colophon)), err_(err) {
-    for (const char* file : {"index.html", "kereses.html", "kereses.js", "kereses-index.js",
-                             "vx11.css", "vx11.ttf", "vx11.woff2", "icon.svg", "robots.txt",
-                             "sitemap.xml", "tordeles.js", "cikk.js", "kontraszt.js"}) {
+    for (const char* file :
+         {"index.html", "kereses.html", "kereses.js", "kereses-index.js", "vx11.css", "vx11.ttf",
+          "vx11.woff2", "icon.svg", "robots.txt", "sitemap.xml", "tordeles.js", "cikk.js",
+          "kontraszt.js", kReaderMapFile}) {
       names_.Reserve(file);
     }
   }
@@ -157,6 +158,14 @@ class SiteBuilder {
       std::vector<std::string> files = {"index.html", "kereses.html"};
       for (const Node* node : pages_) files.push_back(node->file);
       Write("sitemap.xml", AsBytes(SitemapXml(*options_.baseUrl, files)));
+    }
+    // The reader beside the site links back: the index, and the page of the article it shows.
+    if (options_.readerLink) {
+      std::map<int, std::string> rows;
+      for (const Node* node : pages_) {
+        if (node->kind == NodeKind::Article) rows[node->position] = node->file;
+      }
+      Write(kReaderMapFile, AsBytes(ReaderMapJson(rows)));
     }
     return !failed_;
   }

@@ -385,4 +385,16 @@ std::string SitemapXml(const std::string& baseUrl, const std::vector<std::string
   return xml + "</urlset>\n";
 }
 
+std::string ReaderMapJson(const std::map<int, std::string>& rows) {
+  // The names are the site's own (small letters, digits, '-', ".html"): nothing to escape.
+  std::string json = "{\"index\":\"index.html\",\"rows\":{";
+  const char* comma = "";
+  for (const auto& [row, file] : rows) {
+    json += comma;
+    json += "\"" + std::to_string(row) + "\":\"" + file + "\"";
+    comma = ",";
+  }
+  return json + "}}\n";
+}
+
 }  // namespace vx11pack

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,5 +107,13 @@ std::string RobotsText(const std::optional<std::string>& baseUrl);
 
 // sitemap.xml: every page's absolute address.
 std::string SitemapXml(const std::string& baseUrl, const std::vector<std::string>& files);
+
+// The file, beside the index, that tells the reader page which page of the site shows each
+// article row, so that it can link back.
+inline constexpr const char* kReaderMapFile = "oldalak.json";
+
+// That file: {"index":"index.html","rows":{"ROW":"FILE",...}}, ROW an article's row in the
+// issue's table (the reader's "#cikk=ROW:LINE"), FILE its page (the site's own plain names).
+std::string ReaderMapJson(const std::map<int, std::string>& rows);
 
 }  // namespace vx11pack

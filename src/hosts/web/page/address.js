@@ -27,6 +27,7 @@
     const shown = page.shownArticle();
     const key = articleHash(shown);
     if (key === shownKey) return;
+    parts.followSiteLink();
     const opened = shown && !shownKey;
     shownKey = key;
     const bare = location.pathname + location.search;

@@ -30,9 +30,10 @@
     });
   }
 
-  // Once the reader is up: the rest of the archive, then the offline copy.
+  // Once the reader is up: the rest of the archive, then the offline copy; the site's map.
   function whenSettled() {
     parts.streamWhole();
+    parts.loadSiteMap();
     parts.whenArchiveComplete(() => {
       if ('serviceWorker' in navigator && files.version) {
         // From a server that does not compress, the worker fetches the .gz copies too.
