@@ -76,21 +76,17 @@
   }
 
 
-  // Keys go to the reader unless a control of the page has the focus. In the text view the
-  // arrows, pages and Space scroll and select its text and Ctrl's keys are the browser's, but
-  // Esc closes the article and the other keys (K for the picture, F1, F3) are the reader's, as
-  // on the screen.
-  function isTextViewKey(event) {
-    if (event.ctrlKey || event.metaKey || event.altKey) return true;
-    return event.key === ' ' || event.key.startsWith('Arrow') || event.key.startsWith('Page') ||
-        event.key === 'Home' || event.key === 'End' || event.key === 'Shift';
-  }
+  // Keys go to the reader unless a control of the page has the focus. In the text view they
+  // scroll and select its text, but Esc closes the article and K shows its picture, as on the
+  // screen (the reader's help and search would open under the view: those keys stay the page's).
+  const kTextViewReaderKeys = new Set(['Escape', 'k', 'K']);
   function isReaderTarget(event) {
     const target = event.target;
     const control = target && target.closest &&
         target.closest('button, a, summary, details, input, #reader');
+    const modified = event.ctrlKey || event.metaKey || event.altKey;
     return !control || control === $('typing') ||
-        (control === $('reader') && !isTextViewKey(event));
+        (control === $('reader') && !modified && kTextViewReaderKeys.has(event.key));
   }
 
 
