@@ -156,12 +156,15 @@ TEST_F(X11LinkTest, ABlinkPhaseReachesTheWindowWithNoRoundTripAndShowsWhatSdlDre
 
 TEST_F(X11LinkTest, TheWaitSleepsOnTheConnectionUntilTheTimeAnEventOrAHeldBackSignal) {
   sdl::X11Link& link = *window_->Connection();
+  // Bounded, so that a wake-up missed fails here instead of hanging: far longer than either
+  // wake-up takes.
+  constexpr int kLongSleep = 20'000;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
   EXPECT_EQ(link.Sleep(20), sdl::X11Link::Woken::TimeCame) << "nothing came";
 
-  // An event from another client wakes the sleep with no end.
+  // An event from another client wakes the sleep.
   Display* other = XOpenDisplay(server_->Display().c_str());
   ASSERT_NE(other, nullptr);
   XEvent message{};
@@ -171,7 +174,7 @@ TEST_F(X11LinkTest, TheWaitSleepsOnTheConnectionUntilTheTimeAnEventOrAHeldBackSi
   message.xclient.message_type = XInternAtom(other, "VX11_TEST", False);
   XSendEvent(other, xwindow_, False, NoEventMask, &message);
   XFlush(other);
-  EXPECT_EQ(link.Sleep(-1), sdl::X11Link::Woken::Something);
+  EXPECT_EQ(link.Sleep(kLongSleep), sdl::X11Link::Woken::Something);
   XCloseDisplay(other);
   while (SDL_PollEvent(&event)) {
   }
@@ -179,7 +182,7 @@ TEST_F(X11LinkTest, TheWaitSleepsOnTheConnectionUntilTheTimeAnEventOrAHeldBackSi
   // SIGTERM while the reader is busy waits for the next sleep, which it ends, and SDL then
   // tells the window to close.
   ASSERT_EQ(::raise(SIGTERM), 0);
-  EXPECT_EQ(link.Sleep(-1), sdl::X11Link::Woken::Something);
+  EXPECT_EQ(link.Sleep(kLongSleep), sdl::X11Link::Woken::Something);
   bool quit = false;
   while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_QUIT;
   EXPECT_TRUE(quit);

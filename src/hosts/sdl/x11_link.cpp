@@ -77,9 +77,10 @@ bool X11Link::Put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
 }
 
 X11Link::Woken X11Link::Sleep(int timeoutMs) {
+  // Sends what waits and reads what came: a flush may itself read what the server sent meanwhile,
+  // which the connection would then never show as readable.
   Display* display = Connection(display_);
-  if (XEventsQueued(display, QueuedAlready) > 0) return Woken::Something;
-  XFlush(display);
+  if (XPending(display) > 0) return Woken::Something;
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
   timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1'000'000};
   const int ready = ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &limit, &sleepMask_);

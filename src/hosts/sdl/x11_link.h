@@ -24,9 +24,9 @@ class X11Link {
 
   enum class Woken { TimeCame, Something };
   // Sends what waits to be sent, then sleeps until the server sends anything, SIGINT or SIGTERM
-  // arrives, or `timeoutMs` passes (-1: no end). Something at once where events were read
-  // already. SIGINT and SIGTERM are held back outside this sleep, so that SDL's handlers,
-  // which only mark them for its next look at the events, never miss one.
+  // arrives, or `timeoutMs` passes (-1: no end). Something at once where events came already.
+  // SIGINT and SIGTERM are held back outside this sleep, so that SDL's handlers, which only mark
+  // them for its next look at the events, never miss one.
   Woken Sleep(int timeoutMs);
 
  private:
