@@ -327,6 +327,21 @@ else
   m=$(printf '%s\n' "${wakeups[@]}" | median)
   row "Wake-ups a second, SDL host under Xvfb, the first question (schedstat, median of ${#wakeups[@]}: ${wakeups[*]})" \
     "$m" "≤ 9: each cursor phase (17.5 waiting for the server's answer)" "$(verdict "$m" 'v <= 9')"
+  # What waking at the cursor's rate costs this machine at all: a process that only sleeps and
+  # wakes every 114 ms (8.75 times a second), measured the same way.
+  floors=()
+  for ((i = 1; i <= IDLE_RUNS; i++)); do
+    "$PROBE" ticks 114 &
+    pid=$!
+    sleep 1
+    read -r cpu wakes < <(idle_window "$pid")
+    floors+=("$cpu")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  m=$(printf '%s\n' "${floors[@]}" | median)
+  row "Idle CPU of a process that only wakes 8.75 times a second, the machine's floor for the question (median of ${#floors[@]}: ${floors[*]})" \
+    "$m %" "—" "what the window's figure above cannot go below"
 
   # A session like the others: the logo, the first article paged through, the first picture.
   SDL_VIDEODRIVER=x11 "$BIN" --frontend=sdl --dir="$VGA" >/dev/null 2>&1 &

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs("usage: vx11_probe cfg|run|terminal|fades ARGS...\n", stderr);
+    std::fputs("usage: vx11_probe cfg|run|terminal|fades|ticks ARGS...\n", stderr);
     return 2;
   }
   const std::string command = argv[1];
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     if (command == "run") return probe::RunCommand(args);
     if (command == "terminal") return probe::ProbeTerminal(args);
     if (command == "fades") return probe::ProbeFades(args);
+    if (command == "ticks") return probe::TickLoop(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vx11_probe %s: %s\n", command.c_str(), e.what());
     return 1;

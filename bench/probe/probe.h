@@ -16,5 +16,7 @@ int RunCommand(const Arguments& args);
 int ProbeTerminal(const Arguments& args);
 // fades FOLDER: the start-up logo's fades, counted at the retraces, in virtual and real time.
 int ProbeFades(const Arguments& args);
+// ticks MILLISECONDS: sleeps and wakes every MILLISECONDS until killed.
+int TickLoop(const Arguments& args);
 
 }  // namespace probe
