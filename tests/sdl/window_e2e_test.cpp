@@ -298,7 +298,8 @@ TEST_F(SdlWindowEndToEnd, AScreenshotIsNeverWrittenThroughALink) {
     std::istringstream(Xdotool("search --name \"Vexmorandil XI\"")) >> window;
     return !window.empty() || reader.Ended().has_value();
   }));
-  ASSERT_FALSE(window.empty()) << testsupport::ReadText(issue.File("reader.log"));
+  ASSERT_FALSE(window.empty()) << testsupport::ReadText(issue.File("reader.log"))
+                               << testsupport::ReadText(logs.File("xvfb.log"));
   Xdotool("windowfocus --sync " + window);
   // The first free name: vx11-0001.png (vx11-0002.png is taken by a link).
   const fs::path shot = issue.Path() / "vx11-0001.png";

@@ -81,9 +81,10 @@ void Child::Signal(int sig) const { ::kill(pid_, sig); }
 PrivateXvfb::PrivateXvfb(const fs::path& xvfb, const fs::path& logFolder) {
   int fds[2];
   if (::pipe(fds) != 0) return;
-  server_.emplace(std::vector<std::string>{xvfb.string(), "-displayfd", std::to_string(fds[1]),
-                                           "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                  std::vector<std::string>{}, logFolder, logFolder / "xvfb.log", fds[1]);
+  server_.emplace(
+      std::vector<std::string>{xvfb.string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp", "-ac"},
+      std::vector<std::string>{}, logFolder, logFolder / "xvfb.log", fds[1]);
   ::close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};

@@ -43,7 +43,8 @@ class Child {
   std::optional<int> status_;
 };
 
-// A private X server; its display number comes back through -displayfd.
+// A private X server, which any local user may reach (the tests run the reader as made-up
+// users too) and nothing over the network; its display number comes back through -displayfd.
 class PrivateXvfb {
  public:
   PrivateXvfb(const std::filesystem::path& xvfb, const std::filesystem::path& logFolder);
