@@ -5,24 +5,15 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const {openFirefox} = require('../browsers/firefox.js');
 const {serve} = require('./server.js');
-const {requireBuilt, siteDir, siteFile} = require('./support.js');
+const {serveBuiltPage, siteDir, siteFile} = require('./support.js');
 
 const kWaitLimit = 30000;
-let server;
-
-before(async () => {
-  requireBuilt();
-  server = await serve(siteDir);
-});
-
-after(async () => {
-  if (server) await server.close();
-});
+const server = serveBuiltPage();
 
 function waitForScreen(page, text) {
   return page.waitForFunction(

@@ -6,27 +6,18 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 
-const {serve} = require('./server.js');
-const {answerPrompts, comparePngs, requireBuilt, siteDir, waitForScreen, withBrowser} =
-    require('./support.js');
+const {
+  answerPrompts, comparePngs, serveBuiltPage, waitForScreen, withBrowser,
+} = require('./support.js');
 
 const kPhonePicture = path.resolve(__dirname, '..', '..', 'docs', 'screenshots', 'phone.png');
 const kMakeAgain = Boolean(process.env.VX11_UPDATE_SCREENSHOTS);
 // The share of the picture's pixels that may differ (anti-aliased letter edges).
 const kEdgeShare = 0.002;
 
-let server;
-
-before(async () => {
-  requireBuilt();
-  server = await serve(siteDir);
-});
-
-after(async () => {
-  if (server) await server.close();
-});
+const server = serveBuiltPage();
 
 test('the README\'s phone picture shows the page as it is', async () => {
   await withBrowser(async ({page}) => {

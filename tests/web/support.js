@@ -8,7 +8,10 @@ const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const {after, before} = require('node:test');
 const {chromium} = require('playwright-core');
+
+const {serve} = require('./server.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 // The page as `make web` leaves it, and the native program for the headless host's dumps.
@@ -35,6 +38,21 @@ function requireBuilt() {
                       'VX11.DAT']) {
     siteFile(name);
   }
+}
+
+// The built page, served to the tests of the file that calls this: started before them, once
+// the page is known to be built, and closed after them. The result stands for the server
+// (`url`, `requests` and the rest) while they run.
+function serveBuiltPage() {
+  let server = null;
+  before(async () => {
+    requireBuilt();
+    server = await serve(siteDir);
+  });
+  after(async () => {
+    if (server) await server.close();
+  });
+  return new Proxy({}, {get: (target, name) => server[name]});
 }
 
 // The Chromium on PATH (Debian's package installs /usr/bin/chromium).
@@ -246,6 +264,7 @@ module.exports = {
   requireBuilt,
   runHeadless,
   screenText,
+  serveBuiltPage,
   siteDir,
   siteFile,
   storedFile,

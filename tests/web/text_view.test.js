@@ -4,24 +4,13 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 
-const {serve} = require('./server.js');
 const {
-  answerPrompts, awaitMenuList, openKeysArticle, press, requireBuilt, siteDir, waitForScreen,
-  withBrowser,
+  answerPrompts, awaitMenuList, openKeysArticle, press, serveBuiltPage, waitForScreen, withBrowser,
 } = require('./support.js');
 
-let server;
-
-before(async () => {
-  requireBuilt();
-  server = await serve(siteDir);
-});
-
-after(async () => {
-  if (server) await server.close();
-});
+const server = serveBuiltPage();
 
 const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true,
   isMobile: true};

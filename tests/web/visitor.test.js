@@ -8,24 +8,15 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 
 const {serve} = require('./server.js');
 const {
-  answerPrompts, awaitMenuList, menuList, openKeysArticle, press, requireBuilt, screenText,
+  answerPrompts, awaitMenuList, menuList, openKeysArticle, press, screenText, serveBuiltPage,
   siteDir, siteFile, storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
-let server;
-
-before(async () => {
-  requireBuilt();
-  server = await serve(siteDir);
-});
-
-after(async () => {
-  if (server) await server.close();
-});
+const server = serveBuiltPage();
 
 test('a phone held upright: the screen spans the width, every key fits and is a finger tall',
      async () => {

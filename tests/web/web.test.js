@@ -6,24 +6,14 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 
-const {serve} = require('./server.js');
 const {
-  answerPrompts, comparePngs, openKeysArticle, press, requireBuilt, runHeadless,
-  screenText, siteDir, storedFile, waitForScreen, withBrowser,
+  answerPrompts, comparePngs, openKeysArticle, press, runHeadless, screenText, serveBuiltPage,
+  storedFile, waitForScreen, withBrowser,
 } = require('./support.js');
 
-let server;
-
-before(async () => {
-  requireBuilt();
-  server = await serve(siteDir);
-});
-
-after(async () => {
-  if (server) await server.close();
-});
+const server = serveBuiltPage();
 
 // Runs `body` with a fresh browser on the page (with `query` in its address).
 async function withPage(body, {query = '', hasTouch = false} = {}) {
