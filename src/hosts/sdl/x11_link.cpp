@@ -8,7 +8,6 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
-#include <cerrno>
 #include <ctime>
 #endif
 
